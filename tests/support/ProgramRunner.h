@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TestSupport {
+
+struct RunOptions {
+    // Program path relative to the copied tree, e.g. "data/solvane" or "launcher".
+    std::string program;
+    std::vector<std::string> args;
+    // Working directory relative to the copied tree ("data" for the game).
+    std::string workDir = ".";
+    std::vector<std::pair<std::string, std::string>> env;
+    double timeoutSeconds = 60;
+    // 0 × 0: use the X display the test inherits ($DISPLAY). Otherwise a private Xvfb with one
+    // screen of this size is started for the run (e.g. 768 × 1024 for a portrait display).
+    int screenWidth = 0;
+    int screenHeight = 0;
+    // Runs before the program starts, with the copied tree's root: place fixtures here.
+    std::function<void(const std::string& treeRoot)> prepare;
+    // Runs while the program runs (in the test's thread); the program is killed on timeout.
+    std::function<void(class RunningProgram&)> drive;
+};
+
+class RunningProgram {
+public:
+    int pid() const { return mPid; }
+    const std::string& display() const { return mDisplay; }
+    const std::string& treeRoot() const { return mTreeRoot; }
+    std::string workPath(const std::string& name) const;
+
+    // True once the program has exited.
+    bool exited();
+    // Waits until `predicate` holds, polling; false on timeout or when the program exits first.
+    bool waitFor(const std::function<bool()>& predicate, double seconds);
+    // Waits until the working directory's "Ogre.log" contains `text`.
+    bool waitForLog(const std::string& text, double seconds);
+    std::string ogreLog() const;
+    // Runs xdotool against this program's display, e.g. xdotool({"key", "Escape"}).
+    int xdotool(const std::vector<std::string>& args) const;
+    // Writes a PNG of the whole X screen, returning false when it could not.
+    bool screenshot(const std::string& path) const;
+
+    int mPid = -1;
+    int mStatus = 0;
+    bool mExited = false;
+    std::string mDisplay;
+    std::string mTreeRoot;
+    std::string mWorkDir;
+};
+
+struct RunResult {
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1;   // exit status when the program exited normally
+    int signal = 0;      // signal number when it was killed
+    std::string stdoutText;
+    std::string stderrText;
+    std::string ogreLog; // "Ogre.log" of the working directory, if written
+    std::string treeRoot;  // the copied tree; kept until the RunResult's owner deletes it
+    std::string workPath(const std::string& name) const;
+    // Files of the working directory that were not in the tree before the run.
+    std::vector<std::string> newFiles;
+};
+
+// Copies the runnable tree to a temporary folder, starts the program there and returns what
+// it did. The copy is left for the test to inspect; removeTree() deletes it.
+RunResult runProgram(const RunOptions& options);
+void removeTree(const RunResult& result);
+
+// Where the built runnable tree is.
+std::string builtTree();
+
+}
