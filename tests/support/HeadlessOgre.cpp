@@ -2,6 +2,7 @@
 
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
+#include <OgreGpuProgramManager.h>
 #include <OgreOverlaySystem.h>
 #include <OgreTextureManager.h>
 
@@ -17,6 +18,8 @@ HeadlessOgre::HeadlessOgre() {
     mRoot = new Ogre::Root("", "", "");
     new Ogre::DefaultHardwareBufferManager();
     new Ogre::DefaultTextureManager();
+    // Materials that name GPU programs (the bloom passes) need a program manager to parse.
+    new Ogre::GpuProgramManager();
     mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Plugin_ParticleFX");
     mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_STBI");
     Ogre::MaterialManager::getSingleton().initialise();
