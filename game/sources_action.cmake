@@ -3,4 +3,5 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rules/ActionRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/BloomKernel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HDRListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/actors/SVCharacter.cpp
 )
