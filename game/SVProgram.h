@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/DisplayMode.h"
+#include "platform/Window.h"
+
+#include <sstream>
+#include <string>
+
+// The program's entry, its one window and the window procedure.
+namespace Solvane {
+
+class SVApplication;
+
+// The display mode at start; re-applied turned at exit after a turn to portrait.
+extern Platform::DisplayMode savedDisplayMode;
+// Messages shown at exit. Only the rotation apology is ever written here.
+extern std::ostringstream errorStream;
+// The program window; the render window and the input devices live inside it.
+extern Platform::Window* gameWindow;
+extern SVApplication* gameApplication;
+
+// True once the display was turned to portrait while the game ran. The escape request this
+// makes is for good: the input poll must keep the escape flag raised while this holds.
+bool displayTurnedDuringPlay();
+
+long windowProc(const Platform::Message& message);
+long readTouchInput(Platform::Window* window, unsigned count, Platform::TouchInputHandle handle);
+
+// The whole program. Any non-empty command line means high quality. Returns the exit status.
+int programMain(const std::string& commandLine);
+
+}
