@@ -23,6 +23,10 @@ extern SVApplication* gameApplication;
 // makes is for good: the input poll must keep the escape flag raised while this holds.
 bool displayTurnedDuringPlay();
 
+// The text shown when the program refuses to start on this display (taller than wide), or
+// an empty text when it starts.
+std::string displayRefusal(const Platform::DisplayMode& mode);
+
 long windowProc(const Platform::Message& message);
 long readTouchInput(Platform::Window* window, unsigned count, Platform::TouchInputHandle handle);
 

@@ -73,7 +73,8 @@ bool changeDisplayMode(const DisplayMode& mode) {
     for (int i = 0; i < sizeCount; ++i)
         if (sizes[i].width == wantWidth && sizes[i].height == wantHeight)
             index = i;
-    Rotation supported = XRRConfigRotations(config, nullptr);
+    Rotation current = RR_Rotate_0;
+    const Rotation supported = XRRConfigRotations(config, &current);
     const Rotation rotation = toRandr(mode.orientation);
     bool ok = false;
     if (index >= 0 && (supported & rotation))
