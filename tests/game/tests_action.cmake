@@ -3,6 +3,8 @@ list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/action/ActionRulesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/action/BloomKernelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/action/SVCharacterTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/action/SVMyCharacterTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/action/SVActionFrameListenerTest.cpp
 )
 
 # The bloom passes need the GL render system and an X display: their own binary and Root.

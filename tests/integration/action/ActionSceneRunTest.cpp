@@ -1,0 +1,122 @@
+// The real program, started straight in an action scene (SOLVANE_ACTION_STAGE), driven with
+// held keys: the orbit, the player running and turning, Escape to the result and out.
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+using namespace TestSupport;
+
+namespace {
+
+void pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+}
+
+void tap(RunningProgram& program, const char* key, double seconds)
+{
+    program.xdotool({"keydown", key});
+    pause(seconds);
+    program.xdotool({"keyup", key});
+}
+
+int lineCount(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line))
+        ++n;
+    return n;
+}
+
+// Runs one play of stage 0; screenshots land in the copied tree's data folder.
+RunResult playOnce(const std::vector<std::string>& args, std::vector<std::string>& shots)
+{
+    RunOptions options;
+    options.program = "data/solvane";
+    options.workDir = "data";
+    options.args = args;
+    options.env = {{"SOLVANE_ACTION_STAGE", "0"}};
+    options.timeoutSeconds = 120;
+    options.drive = [&shots](RunningProgram& program) {
+        // The opening orbit lasts 6.28 s of frame time.
+        pause(3);
+        if (program.screenshot(program.workPath("orbit.png")))
+            shots.push_back("orbit.png");
+        pause(6);
+        if (program.screenshot(program.workPath("player.png")))
+            shots.push_back("player.png");
+        program.xdotool({"keydown", "Up"});
+        pause(2);
+        if (program.screenshot(program.workPath("run.png")))
+            shots.push_back("run.png");
+        program.xdotool({"keydown", "Right"});
+        pause(1.5);
+        if (program.screenshot(program.workPath("turn.png")))
+            shots.push_back("turn.png");
+        program.xdotool({"keyup", "Right"});
+        program.xdotool({"keyup", "Up"});
+        pause(0.5);
+        // Held briefly, so that a slow frame still sees it, and let go before the result
+        // screen's first half second is over.
+        tap(program, "Escape", 0.3);
+        // The result screen shows its background after two seconds.
+        pause(3);
+        if (program.screenshot(program.workPath("result.png")))
+            shots.push_back("result.png");
+        tap(program, "Escape", 1.0);
+        program.waitFor([&program] { return program.exited(); }, 20);
+    };
+    return runProgram(options);
+}
+
+void finish(const RunResult& result, const std::vector<std::string>& shots)
+{
+    // Set SOLVANE_KEEP_TREE to keep the screenshots for a look.
+    if (std::getenv("SOLVANE_KEEP_TREE")) {
+        for (const std::string& shot : shots)
+            std::cout << "screenshot: " << result.workPath(shot) << "\n";
+        return;
+    }
+    removeTree(result);
+}
+
+}
+
+TEST(ActionSceneRun, OrbitPlayerRunsAndEscapeLeadsToTheResult)
+{
+    std::vector<std::string> shots;
+    RunResult result = playOnce({}, shots);
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut) << result.stderrText;
+    EXPECT_EQ(0, result.exitCode) << result.stderrText;
+    EXPECT_EQ(5u, shots.size());
+    // The result scene recorded the play in "save.dat".
+    EXPECT_TRUE(fileExists(result.workPath("data/save.dat")));
+    EXPECT_EQ(10, lineCount(readFile(result.workPath("data/save.dat"))));
+    EXPECT_NE(std::string::npos, result.ogreLog.find("solvane.mesh"));
+    EXPECT_EQ(std::string::npos, result.ogreLog.find("Bloom on"));
+    finish(result, shots);
+}
+
+TEST(ActionSceneRun, HighQualityAddsTheBloom)
+{
+    std::vector<std::string> shots;
+    RunResult result = playOnce({"hq"}, shots);
+    EXPECT_FALSE(result.timedOut) << result.stderrText;
+    EXPECT_EQ(0, result.exitCode) << result.stderrText;
+    EXPECT_TRUE(fileExists(result.workPath("data/save.dat")));
+    // The compositor was found and compiled: its blur materials were set up.
+    EXPECT_EQ(std::string::npos, result.ogreLog.find("no bloom")) << result.ogreLog.substr(0, 4000);
+    EXPECT_EQ(std::string::npos, result.ogreLog.find("HDRListener:")) << "a blur pass lacked its constants";
+    EXPECT_NE(std::string::npos, result.ogreLog.find("Bloom on: rt_bloom0 is 128 texels wide"));
+    finish(result, shots);
+}
