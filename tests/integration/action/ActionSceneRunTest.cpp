@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -119,4 +120,32 @@ TEST(ActionSceneRun, HighQualityAddsTheBloom)
     EXPECT_EQ(std::string::npos, result.ogreLog.find("HDRListener:")) << "a blur pass lacked its constants";
     EXPECT_NE(std::string::npos, result.ogreLog.find("Bloom on: rt_bloom0 is 128 texels wide"));
     finish(result, shots);
+}
+
+TEST(ActionSceneRun, HighQualityWithoutTheCompositorPlaysWithoutBloom)
+{
+    RunOptions options;
+    options.program = "data/solvane";
+    options.workDir = "data";
+    options.args = {"hq"};
+    options.env = {{"SOLVANE_ACTION_STAGE", "1"}};
+    options.timeoutSeconds = 90;
+    options.prepare = [](const std::string& root) {
+        std::remove((root + "/data/media/action_bloom.compositor").c_str());
+    };
+    options.drive = [](RunningProgram& program) {
+        program.waitForLog("no bloom", 30);
+        pause(1);
+        tap(program, "Escape", 0.3);
+        pause(2);
+        tap(program, "Escape", 1.0);
+        program.waitFor([&program] { return program.exited(); }, 20);
+    };
+    RunResult result = runProgram(options);
+    EXPECT_FALSE(result.timedOut) << result.stderrText;
+    EXPECT_EQ(0, result.exitCode) << result.stderrText;
+    EXPECT_NE(std::string::npos, result.ogreLog.find("Compositor HDR is missing or unsupported: no bloom"));
+    EXPECT_EQ(std::string::npos, result.ogreLog.find("Bloom on"));
+    EXPECT_TRUE(fileExists(result.workPath("data/save.dat")));
+    removeTree(result);
 }
