@@ -5,6 +5,9 @@
 #include "tests/support/ScratchDir.h"
 
 #include <Ogre.h>
+#include <OgreCompositionTargetPass.h>
+#include <OgreCompositionTechnique.h>
+#include <OgreCompositor.h>
 #include <OgreCompositorManager.h>
 #include <OgreGpuProgramParams.h>
 
@@ -132,4 +135,27 @@ TEST(BloomPassesGL, PassSevenHundredUsesTechniqueZeroAndOtherPassesNothing)
     listener.notifyMaterialSetup(701, material);
     EXPECT_EQ(flat(expected.horizontalOffsets), constant(material, 1, "sampleOffsets"));
     EXPECT_EQ(flat(expected.verticalOffsets), constant(material, 0, "sampleOffsets"));
+}
+
+TEST(BloomPassesGL, WithoutRtBloom0NothingIsComputed)
+{
+    GLRoot& gl = GLRoot::get();
+    Ogre::CompositorPtr compositor = Ogre::CompositorManager::getSingleton().create("test/noBloomTexture", "General");
+    Ogre::CompositionTechnique* technique = compositor->createTechnique();
+    Ogre::CompositionTechnique::TextureDefinition* def = technique->createTextureDefinition("rt_other");
+    def->width = 64;
+    def->height = 64;
+    def->formatList.push_back(Ogre::PF_R8G8B8A8);
+    technique->getOutputTargetPass()->setInputMode(Ogre::CompositionTargetPass::IM_PREVIOUS);
+    Ogre::CompositorInstance* instance =
+        Ogre::CompositorManager::getSingleton().addCompositor(gl.viewport, "test/noBloomTexture");
+    ASSERT_NE(nullptr, instance);
+
+    HDRListener listener;
+    listener.computeBloomWeights(instance);
+    EXPECT_EQ(0, listener.bloomTextureSize);
+    const BloomKernel zero;
+    EXPECT_EQ(flat(zero.weights), flat(listener.kernel.weights));
+    EXPECT_EQ(flat(zero.horizontalOffsets), flat(listener.kernel.horizontalOffsets));
+    Ogre::CompositorManager::getSingleton().removeCompositor(gl.viewport, "test/noBloomTexture");
 }

@@ -291,3 +291,56 @@ TEST_F(PlayerTest, DestructorLeavesNoNamedPart)
     delete new SVMyCharacter();
     EXPECT_NE(nullptr, world->createMyCharacter(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY));
 }
+
+namespace {
+// Stands in for an enemy: a character with a node, registered by name and named in the
+// world's enemy index.
+class StandInEnemy : public SVCharacter {
+public:
+    explicit StandInEnemy(const Ogre::String& name) : SVCharacter(name) { setUp(name); }
+    void setUp(const Ogre::String& name) override
+    {
+        sceneNode = SceneObjects::World::getSingleton().getSceneManager()->getRootSceneNode()->createChildSceneNode(name);
+    }
+};
+
+class IndicatorWorld : public SVWorld {
+public:
+    using SVWorld::SVWorld;
+    void addEnemy(const Ogre::String& name, const Ogre::Vector3& position, bool isDead)
+    {
+        auto* enemy = new StandInEnemy(name);
+        enemy->setPosition(position);
+        enemy->dead = isDead;
+        registerObject(name, enemy);
+        enemies[name] = nullptr;
+    }
+};
+}
+
+TEST_F(PlayerTest, IndicatorsPointAtTheNearestEnemiesBehind)
+{
+    world.reset();
+    auto* indicatorWorld = new IndicatorWorld(sceneManager(), 0);
+    world.reset(indicatorWorld);
+    player = world->createMyCharacter(Ogre::Vector3(0, 0, -350), Ogre::Quaternion::IDENTITY);
+    const Ogre::Vector3 start(0, 0, -350);
+    // Eleven behind at 20, 40, ... 220, one dead nearer still, one ahead.
+    for (int i = 1; i <= 11; ++i)
+        indicatorWorld->addEnemy("enemy" + std::to_string(100 + i), start + Ogre::Vector3(0, 0, -20.0f * i), false);
+    indicatorWorld->addEnemy("enemy200", start + Ogre::Vector3(0, 0, -5), true);
+    indicatorWorld->addEnemy("enemy201", start + Ogre::Vector3(0, 0, 30), false);
+    step();
+
+    for (int i = 0; i < SVMyCharacter::kIndicators; ++i) {
+        SCOPED_TRACE(i);
+        const float distance = 20.0f * (i + 1);
+        // The tenth nearest is exactly 200 away: its entry hides its arrow.
+        EXPECT_EQ(distance < 200, player->indicatorSets[i]->isVisible());
+        if (!player->indicatorSets[i]->isVisible())
+            continue;
+        EXPECT_NEAR(std::min(1.0f, 50 / distance), player->indicatorSets[i]->getBillboard(0)->getColour().a, 1e-5);
+        expectVector(player->getPosition(), player->indicatorNodes[i]->getPosition());
+        expectVector({0, 0, -11}, player->indicatorNodes[i]->getOrientation() * Ogre::Vector3(0, 0, 11));
+    }
+}
