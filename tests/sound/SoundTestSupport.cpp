@@ -50,6 +50,7 @@ bool ProbeSoundManager::channelPlaying(int index) const
 
 MediaFolder::MediaFolder(const std::string& group) : mGroup(group)
 {
+    TestSupport::HeadlessOgre::get();
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     if (!groups.resourceGroupExists(mGroup))
         groups.createResourceGroup(mGroup);
