@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 using namespace SoundTest;
 
@@ -53,12 +54,14 @@ uint16_t le16(const std::string& b, size_t at)
     return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
 }
 
-// The largest sample of a RIFF wave file as a fraction of full scale; -1 if it cannot be read.
-double peakOfWave(const std::string& wav)
+// The largest sample of each channel of a RIFF wave file, as a fraction of full scale; empty if
+// the file cannot be read.
+std::vector<double> peaksOfWave(const std::string& wav)
 {
+    const std::vector<double> unreadable;
     if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0)
-        return -1;
-    int format = 0, bits = 0;
+        return unreadable;
+    int format = 0, bits = 0, channels = 0;
     size_t at = 12;
     while (at + 8 <= wav.size()) {
         const std::string id = wav.substr(at, 4);
@@ -66,6 +69,7 @@ double peakOfWave(const std::string& wav)
         const size_t body = at + 8;
         if (id == "fmt " && body + 16 <= wav.size()) {
             format = le16(wav, body);
+            channels = le16(wav, body + 2);
             bits = le16(wav, body + 14);
             if (format == 0xFFFE && size >= 26)
                 format = le16(wav, body + 24);
@@ -73,11 +77,12 @@ double peakOfWave(const std::string& wav)
             // The header's size is written when the device closes; trust the file if it is not.
             if (size == 0 || body + size > wav.size())
                 size = wav.size() - body;
-            double peak = 0;
             const size_t step = size_t(bits / 8);
-            if (step == 0)
-                return -1;
-            for (size_t p = body; p + step <= body + size; p += step) {
+            if (step == 0 || channels < 1)
+                return unreadable;
+            std::vector<double> peaks(size_t(channels), 0.0);
+            size_t sample = 0;
+            for (size_t p = body; p + step <= body + size; p += step, ++sample) {
                 double v = 0;
                 if (format == 3 && bits == 32) {
                     float f;
@@ -91,15 +96,16 @@ double peakOfWave(const std::string& wav)
                 } else if (format == 1 && bits == 8) {
                     v = (uint8_t(wav[p]) - 128) / 128.0;
                 } else {
-                    return -1;
+                    return unreadable;
                 }
+                double& peak = peaks[sample % size_t(channels)];
                 peak = std::max(peak, std::fabs(v));
             }
-            return peak;
+            return peaks;
         }
         at = body + size + (size & 1);
     }
-    return -1;
+    return unreadable;
 }
 
 int runSilent()
@@ -146,32 +152,55 @@ int runSilent()
     return failures;
 }
 
-int runWaveFile()
+// Plays "1.mp3" into OpenAL Soft's wave writer: in 2D, or in 3D from a node to the listener's
+// right (x is right in the audio layer's frame), and gives the peak of each output channel.
+std::vector<double> playIntoWaveFile(bool fromTheRight)
 {
     TestSupport::ScratchDir dir;
     const std::string wave = dir.file("out.wav");
-    TestSupport::writeFile(dir.file("alsoft.conf"),
-                           "[general]\ndrivers = wave\n[wave]\nfile = " + wave + "\n");
+    TestSupport::writeFile(dir.file("alsoft.conf"), "[general]\ndrivers = wave\nchannels = stereo\n"
+                                                    "[wave]\nfile = " + wave + "\n");
     setenv("ALSOFT_CONF", dir.file("alsoft.conf").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
-    TestSupport::HeadlessOgre::get();
+    Ogre::SceneManager* scene = TestSupport::HeadlessOgre::get().sceneManager();
     Audio::Fake::setFactory(&Audio::createOpenALSystem);
     {
         ProbeSoundManager manager;
         manager.Initialize();
         check(manager.system() && manager.system()->hasOutput(), "wave writer is the output");
-        const int tone = manager.Create2DSound("1.mp3");
+        Ogre::SceneNode* listener = scene->getRootSceneNode()->createChildSceneNode();
+        Ogre::SceneNode* source = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(3, 0, 0));
+        manager.UpdateListener(listener, 0.0f);
+        const int tone = fromTheRight ? manager.Create3DSound("1.mp3") : manager.Create2DSound("1.mp3");
         check(tone != 0, "1.mp3 loads");
         int channel = -1;
-        manager.PlaySound(tone, nullptr, &channel);
+        manager.PlaySound(tone, fromTheRight ? source : nullptr, &channel);
         check(channel == 0, "plays on channel 0");
         check(waitUntilStopped(manager, channel, 5.0), "tone ends");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        scene->destroySceneNode(source);
+        scene->destroySceneNode(listener);
     }
-    // The device is closed with the manager, which completes the file.
-    const double peak = peakOfWave(TestSupport::readFile(wave));
-    std::fprintf(stderr, "peak %f\n", peak);
-    check(peak > 0.1, "the tone is audible in the wave file");
+    // The device closes with the manager, which completes the file.
+    const std::vector<double> peaks = peaksOfWave(TestSupport::readFile(wave));
+    for (double p : peaks)
+        std::fprintf(stderr, "peak %f\n", p);
+    check(peaks.size() == 2, "stereo wave file");
+    return peaks.size() == 2 ? peaks : std::vector<double>{0, 0};
+}
+
+int runWaveFile()
+{
+    const std::vector<double> peaks = playIntoWaveFile(false);
+    check(peaks[0] > 0.1 && peaks[1] > 0.1, "the tone is audible in the wave file");
+    return failures;
+}
+
+int runWaveFileFromTheRight()
+{
+    const std::vector<double> peaks = playIntoWaveFile(true);
+    check(peaks[1] > 0.02, "the tone is audible on the right");
+    check(peaks[1] > 1.5 * peaks[0], "the right channel is louder than the left");
     return failures;
 }
 
@@ -187,4 +216,10 @@ TEST(OpenALSound, WaveFileOutputCarriesAnAudibleTone)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(runWaveFile()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OpenALSound, ThreeDimensionalSoundIsPlacedRelativeToTheListener)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(runWaveFileFromTheRight()), ::testing::ExitedWithCode(0), "");
 }
