@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace LauncherTest {
+
+// A fresh temporary folder that is the working directory while it lives.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+    std::string mPrevious;
+};
+
+// What one run of the stub game saw.
+struct GameRun {
+    int pid = 0;
+    std::vector<std::string> args;
+    std::string workDir;
+};
+
+// Writes an executable stub game at `path` that records its arguments and working
+// directory in "<dir of the stub>/started.<pid>.txt".
+void writeStubGame(const std::string& path);
+// Waits until `count` runs are recorded in `folder`; returns those found.
+std::vector<GameRun> waitForRuns(const std::string& folder, std::size_t count, double seconds);
+
+void writeFile(const std::string& path, const std::string& bytes, unsigned mode = 0644);
+void makeFolder(const std::string& path);
+std::string realPath(const std::string& path);
+std::string currentFolder();
+
+// Width, height and colour type of a PNG (6 = RGBA, 2 = RGB), false when unreadable.
+bool pngInfo(const std::string& path, int& width, int& height, int& colourType);
+
+}
