@@ -10,7 +10,8 @@ class OverlaySystem;
 
 namespace TestSupport {
 
-// Ogre without a render system or X server: one Root for the whole test binary, with the
+// Ogre without a render system or X server: one Root for the whole test binary, with no-op
+// textures (DefaultTextureManager: fonts and images never reach pixels) and the
 // hardware buffer, material, mesh, particle (Plugin_ParticleFX) and overlay managers ready,
 // and the built data set (media folder of the runnable tree) in group "General".
 //

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what the project needs, builds it and runs every test; non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+# One X server for the whole run: the windowed tests need a display; the rest ignore it.
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp +extension GLX +extension RANDR" \
+  ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 900

@@ -1,0 +1,259 @@
+#include "tests/support/ProgramRunner.h"
+
+#include "tests/support/ScratchDir.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace TestSupport {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> currentEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    return env;
+}
+
+void setVariable(std::vector<std::string>& env, const std::string& name, const std::string& value) {
+    const std::string prefix = name + "=";
+    for (std::string& entry : env)
+        if (entry.compare(0, prefix.size(), prefix) == 0) {
+            entry = prefix + value;
+            return;
+        }
+    env.push_back(prefix + value);
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// A private X server with one screen of the given size, for runs that need a display of
+// their own (a portrait screen, say). -displayfd lets the server pick a free number.
+class PrivateXServer {
+public:
+    PrivateXServer(int width, int height) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            throw std::runtime_error("pipe failed");
+        mPid = fork();
+        if (mPid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", "-noreset", "+extension", "GLX", "+extension", "RANDR",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            throw std::runtime_error("Xvfb did not start");
+        mDisplay = ":" + number;
+    }
+    ~PrivateXServer() {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return mDisplay; }
+
+private:
+    pid_t mPid = -1;
+    std::string mDisplay;
+};
+
+std::set<std::string> listFiles(const std::string& dir) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+int runTool(const std::vector<std::string>& argv, const std::string& display) {
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = currentEnvironment();
+    setVariable(env, "DISPLAY", display);
+    std::vector<char*> argp = pointers(args);
+    std::vector<char*> envp = pointers(env);
+    pid_t pid;
+    if (posix_spawnp(&pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}
+
+std::string builtTree() { return SOLVANE_TREE_DIR; }
+
+std::string RunningProgram::workPath(const std::string& name) const { return mWorkDir + "/" + name; }
+
+bool RunningProgram::exited() {
+    if (mExited)
+        return true;
+    int status = 0;
+    if (waitpid(mPid, &status, WNOHANG) == mPid) {
+        mExited = true;
+        mStatus = status;
+    }
+    return mExited;
+}
+
+bool RunningProgram::waitFor(const std::function<bool()>& predicate, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        if (predicate())
+            return true;
+        if (exited())
+            return predicate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return predicate();
+}
+
+std::string RunningProgram::ogreLog() const { return readFile(workPath("Ogre.log")); }
+
+bool RunningProgram::waitForLog(const std::string& text, double seconds) {
+    return waitFor([&] { return ogreLog().find(text) != std::string::npos; }, seconds);
+}
+
+int RunningProgram::xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runTool(argv, mDisplay);
+}
+
+bool RunningProgram::screenshot(const std::string& path) const {
+    return runTool({"import", "-window", "root", path}, mDisplay) == 0 && fileExists(path);
+}
+
+std::string RunResult::workPath(const std::string& name) const { return treeRoot + "/" + name; }
+
+RunResult runProgram(const RunOptions& options) {
+    RunResult result;
+    std::string pattern = (fs::temp_directory_path() / "solvane-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a folder for the run");
+    result.treeRoot = pattern;
+    fs::copy(builtTree(), result.treeRoot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    if (options.prepare)
+        options.prepare(result.treeRoot);
+
+    const std::string workDir = result.treeRoot + "/" + options.workDir;
+    const std::set<std::string> before = listFiles(workDir);
+
+    std::unique_ptr<PrivateXServer> server;
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    if (options.screenWidth > 0 && options.screenHeight > 0) {
+        server = std::make_unique<PrivateXServer>(options.screenWidth, options.screenHeight);
+        display = server->display();
+    }
+
+    std::vector<std::string> env = currentEnvironment();
+    if (!display.empty())
+        setVariable(env, "DISPLAY", display);
+    for (const auto& [name, value] : options.env)
+        setVariable(env, name, value);
+
+    const std::string program = result.treeRoot + "/" + options.program;
+    std::vector<std::string> args{program};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    const std::string outPath = result.treeRoot + "/.stdout";
+    const std::string errPath = result.treeRoot + "/.stderr";
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (chdir(workDir.c_str()) != 0)
+            _exit(126);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int in = open("/dev/null", O_RDONLY);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argp = pointers(args);
+        std::vector<char*> envp = pointers(env);
+        execve(program.c_str(), argp.data(), envp.data());
+        _exit(127);
+    }
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    result.started = true;
+
+    RunningProgram running;
+    running.mPid = pid;
+    running.mDisplay = display;
+    running.mTreeRoot = result.treeRoot;
+    running.mWorkDir = workDir;
+
+    const auto deadline = Clock::now() + std::chrono::duration<double>(options.timeoutSeconds);
+    if (options.drive)
+        options.drive(running);
+    while (!running.exited() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!running.exited()) {
+        result.timedOut = true;
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        running.mStatus = status;
+        running.mExited = true;
+    }
+    if (WIFEXITED(running.mStatus))
+        result.exitCode = WEXITSTATUS(running.mStatus);
+    else if (WIFSIGNALED(running.mStatus))
+        result.signal = WTERMSIG(running.mStatus);
+
+    result.stdoutText = readFile(outPath);
+    result.stderrText = readFile(errPath);
+    result.ogreLog = readFile(workDir + "/Ogre.log");
+    for (const std::string& name : listFiles(workDir))
+        if (!before.count(name))
+            result.newFiles.push_back(name);
+    return result;
+}
+
+void removeTree(const RunResult& result) {
+    std::error_code ec;
+    if (!result.treeRoot.empty() && !std::getenv("SOLVANE_KEEP_SCRATCH"))
+        fs::remove_all(result.treeRoot, ec);
+}
+
+}
