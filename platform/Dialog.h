@@ -57,7 +57,8 @@ private:
 // there is no display.
 bool initCommonControls();
 
-// The program's entry: runs the application's InitInstance, then ends with status 0.
+// The program's entry: runs the application's InitInstance. Status 0, or 1 when a dialog
+// could not be shown.
 int runApplication(Application& app);
 
 // A picture from the program's resources.

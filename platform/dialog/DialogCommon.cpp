@@ -1,5 +1,7 @@
 #include "platform/Dialog.h"
 
+#include "platform/dialog/DialogInternal.h"
+
 #include <climits>
 #include <cmath>
 #include <string>
@@ -12,6 +14,7 @@ namespace Platform {
 namespace {
 
 Application* gApplication = nullptr;
+bool gDialogFailed = false;
 
 std::string executablePath()
 {
@@ -27,6 +30,9 @@ int scale(int dlu, int base, int divisor)
 }
 
 }
+
+void Internal::noteDialogFailure() { gDialogFailed = true; }
+bool Internal::dialogFailed() { return gDialogFailed; }
 
 int dialogUnitsToPixelsX(int dlu) { return scale(dlu, kDialogBaseUnitX, 4); }
 int dialogUnitsToPixelsY(int dlu) { return scale(dlu, kDialogBaseUnitY, 8); }
@@ -86,9 +92,9 @@ Application* Application::current()
 int runApplication(Application& app)
 {
     // InitInstance runs the program (a modal dialog) and says whether a message loop should
-    // follow; a dialog program has none.
+    // follow; a dialog program has none. A dialog that could not be shown is a failed run.
     app.InitInstance();
-    return 0;
+    return Internal::dialogFailed() ? 1 : 0;
 }
 
 Icon Icon::load(int resourceId)

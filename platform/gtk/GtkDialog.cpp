@@ -11,6 +11,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/Shell.h"
+#include "platform/dialog/DialogInternal.h"
 
 namespace Platform {
 
@@ -211,6 +212,7 @@ int Dialog::DoModal()
 {
     if (!gdk_display_get_default() && !initCommonControls()) {
         std::cerr << "No display: the dialog cannot be shown" << std::endl;
+        Internal::noteDialogFailure();
         return -1;
     }
     applyCss();
@@ -366,6 +368,13 @@ int appMessageBox(const std::string& text, unsigned type)
     GtkWidget* box = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, kind, GTK_BUTTONS_OK, "%s",
                                             text.c_str());
     gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box),
+                                 gtk_image_new_from_icon_name(kind == GTK_MESSAGE_WARNING
+                                                                  ? "dialog-warning"
+                                                                  : "dialog-information",
+                                                              GTK_ICON_SIZE_DIALOG));
+    G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
     return IDOK;

@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 #include "platform/fake/FakeDialog.h"
 #include "tests/launcher/LauncherFixture.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace LauncherTest;
 namespace Fake = Platform::Fake;
@@ -40,7 +41,8 @@ protected:
         Fake::queue([folder](Platform::Dialog&) { EXPECT_EQ(currentFolder(), folder); });
     }
 
-    ScratchFolder scratch;
+    TestSupport::ScratchDir scratch;
+    const std::string home = realPath(scratch.path());
 };
 
 }
@@ -58,15 +60,15 @@ TEST_F(LauncherDialogTest, StartsTheGameInDataWithNoneOrHqAsItsCommandLine)
         SCOPED_TRACE(c.button);
         Fake::reset();
         Fake::queueClick(c.button);
-        queueDirectoryCheck(scratch.path());
+        queueDirectoryCheck(home);
         EXPECT_EQ(run(), Platform::IDCANCEL);
 
         std::vector<GameRun> runs = waitForRuns("data", 1, 10);
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].args, c.args);
-        EXPECT_EQ(runs[0].workDir, scratch.path() + "/data");
+        EXPECT_EQ(runs[0].workDir, home + "/data");
         EXPECT_TRUE(Fake::record().messageBoxes.empty());
-        EXPECT_EQ(currentFolder(), scratch.path());
+        EXPECT_EQ(currentFolder(), home);
         std::system("rm -f data/started.*");
     }
 }
@@ -90,11 +92,11 @@ TEST_F(LauncherDialogTest, EveryPressStartsAnotherGame)
 TEST_F(LauncherDialogTest, WithoutDataEveryPressShowsTheShellErrorAndKeepsTheDirectory)
 {
     Fake::queueClick(IDC_START);
-    queueDirectoryCheck(scratch.path());
+    queueDirectoryCheck(home);
     Fake::queueClick(IDC_START_HQ);
-    queueDirectoryCheck(scratch.path());
+    queueDirectoryCheck(home);
     Fake::queueClick(IDC_START);
-    queueDirectoryCheck(scratch.path());
+    queueDirectoryCheck(home);
     EXPECT_EQ(run(), Platform::IDCANCEL);
 
     const auto& boxes = Fake::record().messageBoxes;
@@ -130,7 +132,7 @@ TEST_F(LauncherDialogTest, AFailedStartInDataShowsItsErrorNumberAndReturns)
         else if (c.mode)
             writeFile("data/solvane", c.content, c.mode);
         Fake::queueClick(IDC_START_HQ);
-        queueDirectoryCheck(scratch.path());
+        queueDirectoryCheck(home);
         EXPECT_EQ(run(), Platform::IDCANCEL);
         ASSERT_EQ(Fake::record().messageBoxes.size(), 1u);
         EXPECT_EQ(Fake::record().messageBoxes[0].text, startFailed(c.number));

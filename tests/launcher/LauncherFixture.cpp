@@ -16,28 +16,6 @@ namespace fs = std::filesystem;
 
 namespace LauncherTest {
 
-ScratchFolder::ScratchFolder()
-{
-    mPrevious = currentFolder();
-    std::string pattern = (fs::temp_directory_path() / "launcher_test_XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data()))
-        throw std::runtime_error("mkdtemp failed");
-    mPath = realPath(buffer.data());
-    if (chdir(mPath.c_str()) != 0)
-        throw std::runtime_error("chdir to scratch folder failed");
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    if (chdir(mPrevious.c_str()) != 0) {
-        // Nothing better to do in a destructor; the folder is removed anyway.
-    }
-    std::error_code ignored;
-    fs::remove_all(mPath, ignored);
-}
-
 void writeFile(const std::string& path, const std::string& bytes, unsigned mode)
 {
     {

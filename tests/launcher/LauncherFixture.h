@@ -5,20 +5,6 @@
 
 namespace LauncherTest {
 
-// A fresh temporary folder that is the working directory while it lives.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
-    std::string mPrevious;
-};
-
 // What one run of the stub game saw.
 struct GameRun {
     int pid = 0;
@@ -33,6 +19,7 @@ void writeStubGame(const std::string& path);
 std::vector<GameRun> waitForRuns(const std::string& folder, std::size_t count, double seconds);
 
 void writeFile(const std::string& path, const std::string& bytes, unsigned mode = 0644);
+// The path with every link resolved, as a program's getcwd reports it.
 void makeFolder(const std::string& path);
 std::string realPath(const std::string& path);
 std::string currentFolder();

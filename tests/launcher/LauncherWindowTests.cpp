@@ -1,27 +1,23 @@
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/launcher/LauncherFixture.h"
+#include "tests/support/ProgramRunner.h"
 
 using namespace LauncherTest;
-namespace fs = std::filesystem;
 
 namespace {
 
-std::string capture(const std::string& command)
+// Output of xdotool on the program's display.
+std::string xdotoolOutput(const TestSupport::RunningProgram& program, const std::string& args)
 {
     std::string out;
+    std::string command = "DISPLAY='" + program.display() + "' xdotool " + args + " 2>/dev/null";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
         while (fgets(buffer, sizeof buffer, pipe))
@@ -31,73 +27,25 @@ std::string capture(const std::string& command)
     return out;
 }
 
-// The launcher program in a copy of its part of the tree, with a stub game in "data".
-class RunningLauncher {
-public:
-    explicit RunningLauncher(const std::string& folder)
-    {
-        fs::copy_file(LAUNCHER_PROGRAM, folder + "/launcher");
-        fs::copy(LAUNCHER_RES_DIR, folder + "/launcher_res", fs::copy_options::recursive);
-        makeFolder(folder + "/data");
-        writeStubGame(folder + "/data/solvane");
-        mPid = fork();
-        if (mPid == 0) {
-            if (chdir(folder.c_str()) == 0)
-                execl("./launcher", "./launcher", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
+std::string launcherWindow(TestSupport::RunningProgram& program, double seconds)
+{
+    std::string window;
+    program.waitFor(
+        [&] {
+            std::istringstream in(xdotoolOutput(
+                program, "search --onlyvisible --pid " + std::to_string(program.pid())));
+            in >> window;
+            return !window.empty();
+        },
+        seconds);
+    return window;
+}
 
-    ~RunningLauncher()
-    {
-        if (mPid > 0 && !mExited) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-
-    // The exit status, or -1 when it did not exit within `seconds`.
-    int waitForExit(double seconds)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(mPid, &status, WNOHANG) == mPid) {
-                mExited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-
-    // The launcher's visible window, or "" when none appears within `seconds`.
-    std::string waitForWindow(double seconds)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::string id = capture("xdotool search --onlyvisible --pid " + std::to_string(mPid) +
-                                     " 2>/dev/null | head -n 1");
-            if (!id.empty() && id.back() == '\n')
-                id.pop_back();
-            if (!id.empty())
-                return id;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return std::string();
-    }
-
-    int pid() const { return mPid; }
-
-private:
-    pid_t mPid = -1;
-    bool mExited = false;
-};
-
-std::map<std::string, int> geometry(const std::string& window)
+std::map<std::string, int> geometry(const TestSupport::RunningProgram& program,
+                                    const std::string& window)
 {
     std::map<std::string, int> values;
-    std::istringstream in(capture("xdotool getwindowgeometry --shell " + window));
+    std::istringstream in(xdotoolOutput(program, "getwindowgeometry --shell " + window));
     std::string line;
     while (std::getline(in, line)) {
         auto eq = line.find('=');
@@ -113,31 +61,55 @@ TEST(LauncherWindowTest, ShowsStartsTheGameOnAClickAndEndsOnEscape)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
-    ScratchFolder scratch;
-    RunningLauncher launcher(scratch.path());
+    TestSupport::RunOptions options;
+    options.program = "launcher";
+    options.timeoutSeconds = 90;
+    options.prepare = [](const std::string& root) {
+        makeFolder(root + "/data");
+        writeStubGame(root + "/data/solvane");
+    };
+    std::vector<GameRun> runs;
+    std::string dataFolder;
+    options.drive = [&](TestSupport::RunningProgram& program) {
+        dataFolder = realPath(program.treeRoot() + "/data");
+        std::string window = launcherWindow(program, 30);
+        ASSERT_FALSE(window.empty()) << "no launcher window";
+        std::map<std::string, int> g = geometry(program, window);
+        // 331 × 258 dialog units at 2 × 1.75 pixels each.
+        EXPECT_EQ(g["WIDTH"], 662);
+        EXPECT_EQ(g["HEIGHT"], 452);
 
-    std::string window = launcher.waitForWindow(30);
-    ASSERT_FALSE(window.empty()) << "no launcher window";
-    std::map<std::string, int> g = geometry(window);
-    // 331 × 258 dialog units at 2 × 1.75 pixels each.
-    EXPECT_EQ(g["WIDTH"], 662);
-    EXPECT_EQ(g["HEIGHT"], 452);
+        // "Game start" is the leftmost button of the row under the web view.
+        ASSERT_EQ(program.xdotool({"mousemove", "--sync", std::to_string(g["X"] + 96),
+                                   std::to_string(g["Y"] + 431)}),
+                  0);
+        if (const char* shot = std::getenv("LAUNCHER_SCREENSHOT")) {
+            program.waitFor([] { return false; }, 3);
+            program.screenshot(shot);
+        }
+        ASSERT_EQ(program.xdotool({"click", "1"}), 0);
+        runs = waitForRuns(program.treeRoot() + "/data", 1, 20);
+        program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
+    };
+    TestSupport::RunResult result = TestSupport::runProgram(options);
 
-    // "Game start" is the leftmost button of the row under the web view.
-    int x = g["X"] + 96, y = g["Y"] + 431;
-    std::string move = "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y);
-    ASSERT_EQ(std::system(move.c_str()), 0);
-    // Let the page settle before the click.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (const char* shot = std::getenv("LAUNCHER_SCREENSHOT"))
-        std::system(("import -window root " + std::string(shot)).c_str());
-    ASSERT_EQ(std::system("xdotool click 1"), 0);
-
-    std::vector<GameRun> runs = waitForRuns(scratch.path() + "/data", 1, 20);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_TRUE(runs[0].args.empty());
-    EXPECT_EQ(runs[0].workDir, scratch.path() + "/data");
+    EXPECT_EQ(runs[0].workDir, dataFolder);
+    TestSupport::removeTree(result);
+}
 
-    std::system(("xdotool windowfocus --sync " + window + " key Escape").c_str());
-    EXPECT_EQ(launcher.waitForExit(20), 0);
+TEST(LauncherWindowTest, WithoutADisplayTheLauncherFails)
+{
+    TestSupport::RunOptions options;
+    options.program = "launcher";
+    options.timeoutSeconds = 30;
+    options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    TestSupport::RunResult result = TestSupport::runProgram(options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.stderrText.find("No display"), std::string::npos) << result.stderrText;
+    TestSupport::removeTree(result);
 }

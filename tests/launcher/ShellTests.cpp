@@ -11,12 +11,14 @@
 
 #include "platform/Shell.h"
 #include "tests/launcher/LauncherFixture.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace LauncherTest;
 
 TEST(ShellTest, StartFailuresGiveTheShellsErrorNumbers)
 {
-    ScratchFolder scratch;
+    TestSupport::ScratchDir scratch;
+    const std::string home = realPath(scratch.path());
     makeFolder("folder");
     writeFile("plain", "not a folder");
     writeFile("text", "#!/bin/sh\nexit 0\n", 0644);
@@ -44,12 +46,13 @@ TEST(ShellTest, StartFailuresGiveTheShellsErrorNumbers)
 
 TEST(ShellTest, ABareNameIsTakenFromTheCurrentDirectoryNeverFromPath)
 {
-    ScratchFolder scratch;
+    TestSupport::ScratchDir scratch;
+    const std::string home = realPath(scratch.path());
     makeFolder("bin");
     writeStubGame("bin/solvane");
     const char* oldPath = std::getenv("PATH");
     std::string saved = oldPath ? oldPath : "";
-    setenv("PATH", (scratch.path() + "/bin").c_str(), 1);
+    setenv("PATH", (home + "/bin").c_str(), 1);
     std::intptr_t result = Platform::ShellExecute("open", "solvane", nullptr);
     setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(result, Platform::SE_ERR_FNF);
@@ -60,12 +63,13 @@ TEST(ShellTest, ABareNameIsTakenFromTheCurrentDirectoryNeverFromPath)
     std::vector<GameRun> runs = waitForRuns(".", 1, 10);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, (std::vector<std::string>{"hq", "x"}));
-    EXPECT_EQ(runs[0].workDir, scratch.path());
+    EXPECT_EQ(runs[0].workDir, home);
 }
 
 TEST(ShellTest, EndedProgramsAreReapedWithoutWaiting)
 {
-    ScratchFolder scratch;
+    TestSupport::ScratchDir scratch;
+    const std::string home = realPath(scratch.path());
     writeStubGame("solvane");
     writeFile("slow", "#!/bin/sh\necho $$ > slow.pid.tmp && mv slow.pid.tmp slow.pid\nexec sleep 30\n", 0755);
     ASSERT_GT(Platform::ShellExecute("open", "solvane", nullptr), 32);
@@ -98,13 +102,14 @@ TEST(ShellTest, EndedProgramsAreReapedWithoutWaiting)
 
 TEST(ShellTest, TheCurrentDirectoryMovesOnlyWhenTheFolderExists)
 {
-    ScratchFolder scratch;
+    TestSupport::ScratchDir scratch;
+    const std::string home = realPath(scratch.path());
     makeFolder("data");
     EXPECT_FALSE(Platform::SetCurrentDirectory("missing"));
     EXPECT_FALSE(Platform::SetCurrentDirectory(""));
-    EXPECT_EQ(Platform::GetCurrentDirectory(), scratch.path());
+    EXPECT_EQ(Platform::GetCurrentDirectory(), home);
     EXPECT_TRUE(Platform::SetCurrentDirectory("data"));
-    EXPECT_EQ(Platform::GetCurrentDirectory(), scratch.path() + "/data");
-    EXPECT_TRUE(Platform::SetCurrentDirectory(scratch.path()));
-    EXPECT_EQ(Platform::GetCurrentDirectory(), scratch.path());
+    EXPECT_EQ(Platform::GetCurrentDirectory(), home + "/data");
+    EXPECT_TRUE(Platform::SetCurrentDirectory(home));
+    EXPECT_EQ(Platform::GetCurrentDirectory(), home);
 }
