@@ -118,7 +118,6 @@ int Dialog::DoModal()
     r.templateId = mTemplate.id;
     r.widthPixels = dialogUnitsToPixelsX(mTemplate.width);
     r.heightPixels = dialogUnitsToPixelsY(mTemplate.height);
-    r.centred = r.borderless = r.taskbarEntry = r.modal = true;
     r.controlRects.clear();
     r.tabOrder.clear();
     for (const DialogItem& item : mTemplate.items) {

@@ -27,7 +27,6 @@ struct Record {
     bool shown = false;
     int templateId = 0;
     int widthPixels = 0, heightPixels = 0;
-    bool centred = false, borderless = false, taskbarEntry = false, modal = false;
     // Control id → pixel rectangle {x, y, width, height}.
     std::map<int, std::vector<int>> controlRects;
     std::vector<int> tabOrder;

@@ -195,10 +195,6 @@ TEST_F(LauncherDialogTest, LaysOutTheTemplateAndGivesEveryButtonItsFace)
     run();
     const Fake::Record& r = Fake::record();
     EXPECT_EQ(r.templateId, IDD_LAUNCHER_DIALOG);
-    EXPECT_TRUE(r.borderless);
-    EXPECT_TRUE(r.centred);
-    EXPECT_TRUE(r.taskbarEntry);
-    EXPECT_TRUE(r.modal);
     const std::vector<int> tabOrder{IDC_START, Platform::IDCANCEL, IDC_WEBSITE, IDC_MANUAL,
                                     IDC_BROWSER, IDC_START_HQ};
     EXPECT_EQ(r.tabOrder, tabOrder);

@@ -27,6 +27,32 @@ std::string xdotoolOutput(const TestSupport::RunningProgram& program, const std:
     return out;
 }
 
+// The colour of one screen pixel as "#RRGGBB", or "" when it cannot be read.
+std::string pixel(const TestSupport::RunningProgram& program, int x, int y)
+{
+    std::string command = "DISPLAY='" + program.display() + "' import -window root -crop 1x1+" +
+                          std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    std::string::size_type hash = out.find('#', out.find('\n') + 1);
+    return hash == std::string::npos ? std::string() : out.substr(hash, 7);
+}
+
+// The game page's banner is a blue gradient; an empty or failed view is not blue.
+bool isBannerBlue(const std::string& colour)
+{
+    if (colour.size() != 7)
+        return false;
+    int r = std::stoi(colour.substr(1, 2), nullptr, 16);
+    int b = std::stoi(colour.substr(5, 2), nullptr, 16);
+    return b > 140 && r < 100;
+}
+
 std::string launcherWindow(TestSupport::RunningProgram& program, double seconds)
 {
     std::string window;
@@ -78,6 +104,11 @@ TEST(LauncherWindowTest, ShowsStartsTheGameOnAClickAndEndsOnEscape)
         // 331 × 258 dialog units at 2 × 1.75 pixels each.
         EXPECT_EQ(g["WIDTH"], 662);
         EXPECT_EQ(g["HEIGHT"], 452);
+        // The web view shows the game page, from the files beside the launcher.
+        std::string banner;
+        EXPECT_TRUE(program.waitFor(
+            [&] { return isBannerBlue(banner = pixel(program, g["X"] + 400, g["Y"] + 12)); }, 30))
+            << "banner pixel " << banner;
 
         // "Game start" is the leftmost button of the row under the web view.
         ASSERT_EQ(program.xdotool({"mousemove", "--sync", std::to_string(g["X"] + 96),
