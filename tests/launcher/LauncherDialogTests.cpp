@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,7 +68,7 @@ TEST_F(LauncherDialogTest, StartsTheGameInDataWithNoneOrHqAsItsCommandLine)
         EXPECT_EQ(runs[0].workDir, home + "/data");
         EXPECT_TRUE(Fake::record().messageBoxes.empty());
         EXPECT_EQ(currentFolder(), home);
-        std::system("rm -f data/started.*");
+        removeRuns("data");
     }
 }
 
@@ -125,7 +124,7 @@ TEST_F(LauncherDialogTest, AFailedStartInDataShowsItsErrorNumberAndReturns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fake::reset();
-        std::system("rm -rf data");
+        removeFolder("data");
         makeFolder("data");
         if (!c.content)
             makeFolder("data/solvane");

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -30,6 +29,12 @@ void writeFile(const std::string& path, const std::string& bytes, unsigned mode)
 void makeFolder(const std::string& path)
 {
     fs::create_directories(path);
+}
+
+void removeFolder(const std::string& path)
+{
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
 }
 
 std::string realPath(const std::string& path)
@@ -85,6 +90,17 @@ std::vector<GameRun> waitForRuns(const std::string& folder, std::size_t count, d
             return runs;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+void removeRuns(const std::string& folder)
+{
+    std::error_code error;
+    std::vector<fs::path> runs;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind("started.", 0) == 0)
+            runs.push_back(entry.path());
+    for (const fs::path& run : runs)
+        fs::remove(run, error);
 }
 
 bool pngInfo(const std::string& path, int& width, int& height, int& colourType)

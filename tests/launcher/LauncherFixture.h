@@ -17,10 +17,12 @@ struct GameRun {
 void writeStubGame(const std::string& path);
 // Waits until `count` runs are recorded in `folder`; returns those found.
 std::vector<GameRun> waitForRuns(const std::string& folder, std::size_t count, double seconds);
+void removeRuns(const std::string& folder);
 
 void writeFile(const std::string& path, const std::string& bytes, unsigned mode = 0644);
 // The path with every link resolved, as a program's getcwd reports it.
 void makeFolder(const std::string& path);
+void removeFolder(const std::string& path);
 std::string realPath(const std::string& path);
 std::string currentFolder();
 
