@@ -5,7 +5,11 @@
 #include "game/SVInputState.h"
 #include "game/SVOpeningFrameListener.h"
 #include "game/SVResultFrameListener.h"
+#include "game/SVProgram.h"
 #include "game/TouchPoint.h"
+#include "platform/fake/FakeAudio.h"
+#include "platform/fake/FakeWindow.h"
+#include "sound/SoundManager.h"
 #include "tests/game/FakeInputDevices.h"
 #include "tests/support/HeadlessOgre.h"
 #include "tests/support/ScratchDir.h"
@@ -124,6 +128,27 @@ TEST_F(FrameListenerTest, PollRewritesFlagsFromKeysTouchesAndJoystick) {
     ASSERT_TRUE(listener.frameEnded(frame(0.1f)));
     EXPECT_TRUE(inputState.escape);
     EXPECT_FALSE(inputState.shot);
+}
+
+TEST_F(FrameListenerTest, ClosedWindowEndsTheSceneWithEscape) {
+    Platform::Fake::reset();
+    ASSERT_TRUE(Platform::registerWindowClass("SceneTestWindow", &Platform::defaultWindowProcedure));
+    Platform::Window* window = Platform::createWindow("SceneTestWindow", "test", 0, 0, 640, 480);
+    ASSERT_NE(window, nullptr);
+    gameWindow = window;  // the fake keyboard is lent already, so no input system is made
+    {
+        SVFrameListener listener(nullptr, camera);
+        EXPECT_TRUE(listener.frameEnded(frame(0.1f)));
+        Platform::Message close;
+        close.window = window;
+        close.kind = Platform::MessageKind::Close;
+        Platform::dispatchMessage(close);
+        EXPECT_FALSE(listener.frameEnded(frame(0.1f)));
+        EXPECT_TRUE(inputState.escape);
+        EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
+    }
+    gameWindow = nullptr;
+    Platform::Fake::reset();
 }
 
 TEST_F(FrameListenerTest, JoystickWithoutButtonsOrAxesIsHarmless) {
@@ -287,6 +312,32 @@ TEST_F(TitleSceneTest, EscapeEndsWithoutSuccessor) {
     EXPECT_TRUE(inputState.escape);
     EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
     EXPECT_EQ(log.text.find("SVStageSelectFrameListener"), std::string::npos);
+}
+
+TEST_F(TitleSceneTest, MusicLoopsUntilTheResultStopsEverySound) {
+    auto sound = std::make_unique<SoundManager>();
+    sound->Initialize();
+    Audio::Fake::FakeSystem* audio = Audio::Fake::current();
+    ASSERT_NE(audio, nullptr);
+    auto title = makeTitle();
+    ASSERT_EQ(audio->sounds.size(), 1u);
+    EXPECT_TRUE(audio->sounds[0].mode & Audio::MODE_LOOP_NORMAL);
+    auto playing = [&] {
+        int n = 0;
+        for (const Audio::Fake::ChannelRecord& c : audio->channels)
+            n += c.playing && c.sound == 0;
+        return n;
+    };
+    EXPECT_EQ(playing(), 1);
+    title.reset();
+    EXPECT_EQ(playing(), 1);  // the title leaves its music playing for the next scene
+
+    SVGameData::getSingleton()->score = 10;
+    auto result = std::make_unique<SVResultFrameListener>(nullptr, camera, 0);
+    result->createScene(ogre->sceneManager());
+    result.reset();
+    EXPECT_EQ(playing(), 0);
+    sound.reset();
 }
 
 class ResultSceneTest : public SceneTest {
