@@ -159,6 +159,32 @@ TEST_F(FrameListenerTest, JoystickWithoutButtonsOrAxesIsHarmless) {
     EXPECT_FALSE(inputState.up || inputState.shot || inputState.special);
 }
 
+TEST_F(FrameListenerTest, DebugCameraKeysMoveAndPitchTheCamera) {
+    SVFrameListener listener(nullptr, camera);
+    struct Case { OIS::KeyCode key; float dt; Ogre::Vector3 move; float pitchDegrees; };
+    const Case cases[] = {
+        {OIS::KC_K, 0.1f, {5, 0, 0}, 0},
+        {OIS::KC_H, 0.1f, {-5, 0, 0}, 0},
+        {OIS::KC_J, 0.1f, {0, 0, 5}, 0},
+        {OIS::KC_U, 0, {0, 0, -0.5f}, 0},  // a frame of no time moves half a unit
+        {OIS::KC_Y, 0.1f, {0, 0, 0}, 5},
+        {OIS::KC_I, 0.1f, {0, 0, 0}, -5},
+    };
+    for (const Case& c : cases) {
+        placeCamera(camera, Ogre::Vector3::ZERO, Ogre::Vector3(0, 0, -1), 5);
+        keyboard.releaseAll();
+        keyboard.press(c.key);
+        listener.frameEnded(frame(c.dt));
+        const Ogre::Vector3 at = camera->getDerivedPosition();
+        EXPECT_NEAR(at.x, c.move.x, 1e-4) << c.key;
+        EXPECT_NEAR(at.y, c.move.y, 1e-4) << c.key;
+        EXPECT_NEAR(at.z, c.move.z, 1e-4) << c.key;
+        const Ogre::Vector3 facing = camera->getDerivedDirection();
+        EXPECT_NEAR(Ogre::Math::ASin(facing.y).valueDegrees(), c.pitchDegrees, 1e-3) << c.key;
+    }
+    keyboard.releaseAll();
+}
+
 TEST_F(FrameListenerTest, HeldFTogglesTheStatisticsOnceASecond) {
     SVFrameListener listener(nullptr, camera);
     Ogre::Overlay* debug = overlay("Core/DebugOverlay");
@@ -284,8 +310,12 @@ TEST_F(TitleSceneTest, PowderParticlesLiveWithTheScene) {
 }
 
 TEST_F(TitleSceneTest, ConfirmEndsTheGameUntilTheStageSelectExists) {
-    struct Case { OIS::KeyCode key; bool touch; };
-    const Case cases[] = {{OIS::KC_Z, false}, {OIS::KC_UNASSIGNED, true}};
+    struct Case { std::vector<OIS::KeyCode> keys; bool touch; };
+    const Case cases[] = {
+        {{OIS::KC_Z}, false},
+        {{}, true},                           // the title picture, still invisible at t = 1
+        {{OIS::KC_Z, OIS::KC_ESCAPE}, false},  // confirm wins over Escape
+    };
     for (const Case& c : cases) {
         resetInputState();
         touchPoints.clear();
@@ -294,9 +324,9 @@ TEST_F(TitleSceneTest, ConfirmEndsTheGameUntilTheStageSelectExists) {
         LogCapture log;
         ASSERT_TRUE(title->frameEnded(frame(0.5f)));
         if (c.touch)
-            touchMiddleOf("opening/title");  // still invisible at t = 1
-        else
-            keyboard.press(c.key);
+            touchMiddleOf("opening/title");
+        for (OIS::KeyCode key : c.keys)
+            keyboard.press(key);
         EXPECT_FALSE(title->frameEnded(frame(0.5f)));
         EXPECT_TRUE(inputState.escape);
         EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
