@@ -238,6 +238,22 @@ TEST_F(FrameListenerTest, DebugTextJoinsLinesAndEmpties) {
     EXPECT_THROW(SVDebugText second, Ogre::Exception);
 }
 
+TEST_F(FrameListenerTest, MissingOverlayOrTextureUnitIsAClearException) {
+    try {
+        requireOverlay("no/such", "test");
+        ADD_FAILURE() << "no exception";
+    } catch (const Ogre::ItemIdentityException& e) {
+        EXPECT_EQ(e.getDescription(), "Could not find overlay no/such");
+    }
+    // A container without a material has no texture unit to fade.
+    try {
+        firstTextureUnit(element("opening/prompt"));
+        ADD_FAILURE() << "no exception";
+    } catch (const Ogre::ItemIdentityException& e) {
+        EXPECT_NE(e.getDescription().find("opening/prompt"), std::string::npos) << e.getDescription();
+    }
+}
+
 TEST_F(FrameListenerTest, FadeCurtainRunsAndHidesWhenDone) {
     SVFrameListener listener(nullptr, camera);
     Ogre::Overlay* curtain = overlay("action/fade");
