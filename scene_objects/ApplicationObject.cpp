@@ -57,7 +57,42 @@ bool isNonNegative(Ogre::Real value) {
     return std::isfinite(value) && value >= 0;
 }
 
+bool isPositive(Ogre::Real value) {
+    return std::isfinite(value) && value > 0;
 }
+
+}
+
+// Clears the object's pointers when Ogre destroys its node or entity behind its back.
+class ApplicationObject::PartWatcher : public Ogre::Node::Listener, public Ogre::MovableObject::Listener {
+public:
+    explicit PartWatcher(ApplicationObject* watched) : owner(watched) {}
+    void nodeDestroyed(const Ogre::Node* node) override {
+        if (owner->sceneNode == node) {
+            owner->sceneNode = nullptr;
+            node_ = nullptr;
+        }
+    }
+    void objectDestroyed(Ogre::MovableObject* object) override {
+        if (owner->entity == object) {
+            owner->entity = nullptr;
+            entity_ = nullptr;
+        }
+    }
+    // Detaches from whatever still lives, so nothing calls back into a deleted object.
+    void release() {
+        if (node_ && node_->getListener() == this)
+            node_->setListener(nullptr);
+        if (entity_ && entity_->getListener() == this)
+            entity_->setListener(nullptr);
+        node_ = nullptr;
+        entity_ = nullptr;
+    }
+
+    ApplicationObject* owner;
+    Ogre::Node* node_ = nullptr;
+    Ogre::MovableObject* entity_ = nullptr;
+};
 
 ApplicationObject::ApplicationObject(const Ogre::String& objectName)
     : sceneNode(nullptr),
@@ -83,18 +118,25 @@ ApplicationObject::~ApplicationObject() {
     World* world = World::getSingletonPtr();
     if (world)
         world->notifyObjectDestroyed(this);
-    // Destroy by pointer, and only what is still ours: a cleared scene has freed our node and
-    // entity already, and a name may belong to a newer object by now.
+    // Destroy by pointer, and only what is still ours: a cleared scene may have freed our node
+    // and entity already (the watcher then cleared the pointers), and a name may belong to a
+    // newer object by now. Without a watcher the name must still lead to our own part.
     try {
         Ogre::SceneManager* sceneManager = world ? world->getSceneManager() : nullptr;
-        if (sceneManager && sceneNode && sceneManager->hasSceneNode(name) &&
-            sceneManager->getSceneNode(name) == sceneNode)
+        const bool watchedNode = watcher && watcher->node_ == sceneNode;
+        const bool watchedEntity = watcher && watcher->entity_ == entity;
+        if (watcher && !sceneManager)
+            watcher->release();
+        if (sceneManager && sceneNode &&
+            (watchedNode || (sceneManager->hasSceneNode(name) && sceneManager->getSceneNode(name) == sceneNode)))
             sceneManager->destroySceneNode(sceneNode);
         sceneNode = nullptr;
-        if (sceneManager && entity && sceneManager->hasEntity(name) &&
-            sceneManager->getEntity(name) == entity)
+        if (sceneManager && entity &&
+            (watchedEntity || (sceneManager->hasEntity(name) && sceneManager->getEntity(name) == entity)))
             sceneManager->destroyEntity(entity);
         entity = nullptr;
+        if (watcher)
+            watcher->release();
     } catch (const std::exception& e) {
         logLayerMessage("ApplicationObject '" + name + "' could not release its scene parts: " +
                         e.what());
@@ -437,9 +479,9 @@ dBodyID ApplicationObject::getBody() {
 void ApplicationObject::setMassSphere(Ogre::Real density, Ogre::Real radius) {
     if (!body)
         return;
-    if (!isNonNegative(radius)) {
-        logLayerMessage("ApplicationObject::setMassSphere refused the radius " +
-                        std::to_string(radius) + " for '" + name + "'");
+    if (!isPositive(density) || !isNonNegative(radius)) {
+        logLayerMessage("ApplicationObject::setMassSphere refused the density " + std::to_string(density) +
+                        " and radius " + std::to_string(radius) + " for '" + name + "'");
         return;
     }
     dMass candidate;
@@ -452,9 +494,9 @@ void ApplicationObject::setMassBox(Ogre::Real density, const Ogre::Vector3& size
                                    const Ogre::Quaternion& orientation) {
     if (!body)
         return;
-    if (!isNonNegative(size.x) || !isNonNegative(size.y) || !isNonNegative(size.z) ||
+    if (!isPositive(density) || !isNonNegative(size.x) || !isNonNegative(size.y) || !isNonNegative(size.z) ||
         !isUsableQuaternion(orientation)) {
-        logLayerMessage("ApplicationObject::setMassBox refused a negative size or a zero orientation for '" +
+        logLayerMessage("ApplicationObject::setMassBox refused a bad density or size, or a zero orientation, for '" +
                         name + "'");
         return;
     }
@@ -473,8 +515,9 @@ void ApplicationObject::setMassCapsule(Ogre::Real density, Ogre::Real length, Og
                                        const Ogre::Quaternion& orientation) {
     if (!body)
         return;
-    if (!isNonNegative(length) || !isNonNegative(radius) || !isUsableQuaternion(orientation)) {
-        logLayerMessage("ApplicationObject::setMassCapsule refused a negative size or a zero orientation for '" +
+    if (!isPositive(density) || !isNonNegative(length) || !isNonNegative(radius) ||
+        !isUsableQuaternion(orientation)) {
+        logLayerMessage("ApplicationObject::setMassCapsule refused a bad density or size, or a zero orientation, for '" +
                         name + "'");
         return;
     }
@@ -540,6 +583,20 @@ ContactParameters ApplicationObject::getContactParameters() {
 
 void ApplicationObject::setRestClock(RestClock clock) {
     restClock = clock;
+}
+
+void ApplicationObject::watchSceneParts() {
+    if (!watcher)
+        watcher = std::make_unique<PartWatcher>(this);
+    // A part that already has a listener of its own keeps it; the destructor then checks by name.
+    if (sceneNode && !sceneNode->getListener()) {
+        sceneNode->setListener(watcher.get());
+        watcher->node_ = sceneNode;
+    }
+    if (entity && !entity->getListener()) {
+        entity->setListener(watcher.get());
+        watcher->entity_ = entity;
+    }
 }
 
 void ApplicationObject::bindEntity() {

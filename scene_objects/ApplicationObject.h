@@ -11,6 +11,7 @@
 #include <OgreVector.h>
 #include <ode/ode.h>
 
+#include <memory>
 #include <vector>
 
 namespace Ogre {
@@ -105,6 +106,10 @@ public:
     // The rest timer's clock; null restores the Ogre root's timer.
     static void setRestClock(RestClock clock);
 
+    // Called by the world when it registers the object: from then on the object notices when
+    // someone else (a cleared scene) destroys its node or entity, and never touches them again.
+    void watchSceneParts();
+
     ApplicationObject(const ApplicationObject&) = delete;
     ApplicationObject& operator=(const ApplicationObject&) = delete;
 
@@ -132,10 +137,15 @@ protected:
     Ogre::String name;
 
 private:
+    class PartWatcher;
+    friend class PartWatcher;
+
     void applyMass(const dMass& candidate, const char* operation);
     void makeContactJoint(const dContactGeom& geom, const dSurfaceParameters& surface, dBodyID first,
                           dBodyID second);
     static Ogre::Real restClockNow();
+
+    std::unique_ptr<PartWatcher> watcher;
 };
 
 }

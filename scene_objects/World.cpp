@@ -345,6 +345,7 @@ void World::notifyObjectDestroyed(ApplicationObject* object) {
 
 void World::registerObject(const Ogre::String& name, ApplicationObject* object) {
     objects[name] = object;
+    object->watchSceneParts();
 }
 
 void World::destroyObject(const Ogre::String& name) {
