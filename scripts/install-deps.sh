@@ -7,6 +7,7 @@ packages=(
   libogre-1.12-dev ogre-1.12-tools
   libode-dev libois-dev
   libx11-dev libxi-dev libxrandr-dev libgl-dev libglx-mesa0 libgl1-mesa-dri mesa-utils
+  libxft-dev
   libopenal-dev libopenal1 libmpg123-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-utils imagemagick

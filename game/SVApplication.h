@@ -1,0 +1,78 @@
+#pragma once
+
+#include <OgrePrerequisites.h>
+
+#include <string>
+#include <vector>
+
+class SoundManager;
+
+namespace Ogre {
+class OverlaySystem;
+}
+
+namespace Solvane {
+
+class SVFrameListener;
+class SVWorld;
+
+// Owns the engine objects of the game and runs the scene loop: one scene listener at a time,
+// each with a fresh game world, until the escape flag is set.
+class SVApplication {
+public:
+    SVApplication();
+    virtual ~SVApplication();
+    SVApplication(const SVApplication&) = delete;
+    SVApplication& operator=(const SVApplication&) = delete;
+
+    // The whole life of the game; passes on any exception of the set-up or the scenes.
+    virtual void run(bool highQuality);
+    // False when the stored engine configuration cannot be restored.
+    virtual bool configure();
+    virtual void createSceneManager();
+    virtual void createCamera();
+    virtual void createViewports();
+    virtual void setupResources();
+    virtual void createWorld();
+    virtual void beforeLoadResources() {}
+    virtual void loadResources();
+    virtual void createSoundManager();
+    void createFrameListener();
+
+    Ogre::Root* root = nullptr;
+    Ogre::Camera* camera = nullptr;
+    Ogre::SceneManager* sceneManager = nullptr;
+    SVFrameListener* currentListener = nullptr;
+    Ogre::RenderWindow* renderWindow = nullptr;
+    SVWorld* world = nullptr;
+    SoundManager* soundManager = nullptr;
+    // Overlays are a library of their own: made after the root, before the resource groups
+    // are initialised, and deleted after the last listener and world.
+    Ogre::OverlaySystem* overlaySystem = nullptr;
+
+private:
+    // Renders frames of the current scene until its frameEnded returns false, pumping the
+    // window's messages before every frame.
+    void renderScene();
+
+    std::string mConfigFile;
+};
+
+// One location of "resources.cfg": archive `name` of `type` in resource group `group`.
+struct ResourceLocation {
+    std::string group;
+    std::string type;
+    std::string name;
+};
+
+// The locations of a resource configuration text in file order (sections as they come, and
+// the settings of a section as they come), parsed as Ogre's configuration files are: '#'
+// starts a comment line, "[name]" a section, and a setting is split at the first tab, ':' or
+// '=' with white space trimmed. Settings before the first section belong to group "".
+std::vector<ResourceLocation> parseResourceLocations(const std::string& text);
+
+// The frame time every frame gets when SOLVANE_FIXED_FRAME_TIME holds a number of seconds
+// that is finite and not negative; otherwise a negative value (use the real time).
+double fixedFrameTime();
+
+}

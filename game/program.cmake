@@ -1,0 +1,18 @@
+# The game program, built into the data folder of the runnable tree, which is its working
+# directory.
+add_executable(solvane ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_compile_options(solvane PRIVATE ${SOLVANE_WARNINGS})
+set_target_properties(solvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SOLVANE_DATA_DIR})
+target_link_libraries(solvane PRIVATE game)
+foreach(dep scene_objects sound)
+  if(TARGET ${dep})
+    target_link_libraries(solvane PRIVATE ${dep})
+  endif()
+endforeach()
+target_link_libraries(solvane PRIVATE platform_window_x11)
+if(TARGET platform_audio_openal)
+  target_link_libraries(solvane PRIVATE platform_audio_openal)
+endif()
+if(TARGET assets)
+  add_dependencies(solvane assets)
+endif()

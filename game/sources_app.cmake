@@ -1,0 +1,5 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SVApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SVProgram.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TouchPoint.cpp
+)

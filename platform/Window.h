@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The program window and its message pump: what the game's entry and window procedure need
+// of the windowing system. Messages are taken from the queue with peekMessage/getMessage and
+// handed to the procedure of the window's class with dispatchMessage, on the one thread that
+// made the window.
+namespace Platform {
+
+class Window;
+
+// The native id of a window as the engine and the input library take it: the X window id.
+using NativeWindowId = unsigned long;
+
+using TouchInputHandle = std::uint64_t;
+
+enum class MessageKind {
+    Size,          // width/height: the new client size (0 × 0 when minimised)
+    DisplayChange, // width/height: the new screen resolution
+    Touch,         // touchCount records behind touchHandle (Touch.h)
+    Close,         // the user asked to close the window
+    Timer,         // timerId has elapsed
+    Other          // anything else the window receives (exposure, focus, input)
+};
+
+struct Message {
+    Window* window = nullptr;
+    MessageKind kind = MessageKind::Other;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned touchCount = 0;
+    TouchInputHandle touchHandle = 0;
+    unsigned timerId = 0;
+};
+
+using WindowProcedure = long (*)(const Message& message);
+
+// Registers a window class by name. False when the name is taken or the procedure is null.
+bool registerWindowClass(const std::string& className, WindowProcedure procedure);
+
+// Creates a visible, titled window of a registered class (no system menu, no minimise or
+// maximise box). Null when the class is unknown or there is no display.
+Window* createWindow(const std::string& className, const std::string& caption,
+                     int x, int y, unsigned width, unsigned height);
+
+NativeWindowId nativeWindowId(const Window* window);
+
+// True once a Close message for the window has gone through defaultWindowProcedure: the
+// window is then gone as far as the program is concerned.
+bool isWindowClosed(const Window* window);
+
+// Starts (or restarts) a repeating timer. At most one Timer message per timer is pending.
+bool setTimer(Window* window, unsigned timerId, unsigned milliseconds);
+
+// Takes the next message without waiting; false when there is none.
+bool peekMessage(Message& message);
+// Takes the next message, waiting for one; false when no window exists to wait on.
+bool getMessage(Message& message);
+// Runs the procedure of the message's window class and returns its result.
+long dispatchMessage(const Message& message);
+// What a window does with a message its procedure does not handle.
+long defaultWindowProcedure(const Message& message);
+
+}

@@ -1,0 +1,19 @@
+# The program window, its message pump, touch, display mode and message boxes.
+# platform_window_x11 for the programs; platform_window_fake for tests.
+find_package(X11 REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS GLX)
+pkg_check_modules(XFT REQUIRED IMPORTED_TARGET xft)
+
+add_library(platform_window_x11 STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/x11/X11Window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x11/X11DisplayMode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x11/X11MessageBox.cpp
+)
+target_compile_options(platform_window_x11 PRIVATE ${SOLVANE_WARNINGS})
+target_link_libraries(platform_window_x11 PUBLIC
+  X11::X11 X11::Xi X11::Xrandr OpenGL::GLX PkgConfig::XFT)
+
+add_library(platform_window_fake STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/fake/FakeWindow.cpp
+)
+target_compile_options(platform_window_fake PRIVATE ${SOLVANE_WARNINGS})

@@ -1,0 +1,237 @@
+#include "game/SVWorld.h"
+
+#include "tests/support/HeadlessOgre.h"
+
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Solvane::SVWorld;
+using SceneObjects::ApplicationObject;
+using SceneObjects::World;
+
+namespace {
+
+std::vector<std::string> destroyed;
+std::vector<std::pair<bool, bool>> worldsSeenByDestructors;  // (game world set, world set)
+
+// A minimal actor: a named node and a sphere proxy, built like the game's actors.
+class ProbeActor : public ApplicationObject {
+public:
+    explicit ProbeActor(const Ogre::String& name, int actorLevel = 0) : ApplicationObject(name), level(actorLevel) {
+        setUp(name);
+    }
+    ~ProbeActor() override {
+        destroyed.push_back(name);
+        worldsSeenByDestructors.emplace_back(SVWorld::getSingletonPtr() != nullptr,
+                                             World::getSingletonPtr() != nullptr);
+    }
+    void setUp(const Ogre::String& name) override {
+        sceneNode = World::getSingleton().getSceneManager()->getRootSceneNode()->createChildSceneNode(
+            name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+        collisionProxies.push_back(dCreateSphere(nullptr, 1));
+        updateCollisionProxies();
+    }
+    int level;
+};
+
+class ThrowingActor : public ProbeActor {
+public:
+    explicit ThrowingActor(const Ogre::String& name) : ProbeActor(name) { throw std::runtime_error("no mesh"); }
+};
+
+// Opens the factories' machinery to the tests; the actor classes of the game plug into the
+// same pieces through createEnemy, createShot and createItem.
+class TestSVWorld : public SVWorld {
+public:
+    using SVWorld::SVWorld;
+    using SVWorld::advanceShotCounter;
+    using SVWorld::currentShotName;
+    using SVWorld::replaceName;
+    using SVWorld::spawn;
+    using SVWorld::takeEnemyName;
+    using SVWorld::takeItemName;
+
+    std::map<Ogre::String, ProbeActor*> shotIndex;
+
+    // The steps of the shot factory, over the test's own index.
+    ProbeActor* fireShot(const Ogre::Vector3& position = Ogre::Vector3::ZERO) {
+        const Ogre::String name = currentShotName();
+        ProbeActor* shot = spawn<ProbeActor>(name, &shotIndex, position, Ogre::Quaternion::IDENTITY);
+        advanceShotCounter();
+        return shot;
+    }
+};
+
+// The game world's indexes only hold pointers; these tests file probe actors in them.
+template <class Indexed>
+Indexed* filed(ApplicationObject* object) {
+    return reinterpret_cast<Indexed*>(object);
+}
+
+class SVWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        destroyed.clear();
+        worldsSeenByDestructors.clear();
+        World::setLeftoverTime(0);
+        world = std::make_unique<TestSVWorld>(TestSupport::HeadlessOgre::get().sceneManager(), 0);
+    }
+    void TearDown() override {
+        world.reset();
+        TestSupport::HeadlessOgre::get().sceneManager()->clearScene();
+    }
+    std::unique_ptr<TestSVWorld> world;
+};
+
+}
+
+TEST_F(SVWorldTest, NewWorldStartsEmptyAndIsBothSingletons) {
+    EXPECT_EQ(world->shotCounter, 0);
+    EXPECT_EQ(world->enemyCounter, 0);
+    EXPECT_EQ(world->itemCounter, 0);
+    EXPECT_EQ(world->player, nullptr);
+    EXPECT_TRUE(world->enemies.empty());
+    EXPECT_TRUE(world->shots.empty());
+    EXPECT_EQ(SVWorld::getSingletonPtr(), world.get());
+    EXPECT_EQ(World::getSingletonPtr(), world.get());
+}
+
+TEST_F(SVWorldTest, NamesCountFromZeroInPlainDecimal) {
+    EXPECT_EQ(world->takeEnemyName(), "enemy0");
+    EXPECT_EQ(world->enemyCounter, 1);
+    EXPECT_EQ(world->takeEnemyName(), "enemy1");
+    EXPECT_EQ(world->takeItemName(), "item0");
+    EXPECT_EQ(world->takeItemName(), "item1");
+    EXPECT_EQ(world->itemCounter, 2);
+    // The shot counter moves only once the shot is registered.
+    EXPECT_EQ(world->currentShotName(), "shot0");
+    EXPECT_EQ(world->currentShotName(), "shot0");
+    world->enemyCounter = 1234;
+    EXPECT_EQ(world->takeEnemyName(), "enemy1234");
+}
+
+TEST_F(SVWorldTest, ShotNamesWrapAfter999) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 1001; ++i) {
+        names.push_back(world->currentShotName());
+        world->advanceShotCounter();
+    }
+    EXPECT_EQ(names[0], "shot0");
+    EXPECT_EQ(names[10], "shot10");
+    EXPECT_EQ(names[999], "shot999");
+    EXPECT_EQ(names[1000], "shot0");
+    EXPECT_EQ(world->shotCounter, 1);
+}
+
+TEST_F(SVWorldTest, SpawnPlacesRegistersAndIndexes) {
+    const Ogre::Quaternion turn(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
+    ProbeActor* enemy = world->spawn<ProbeActor>("enemy0", &world->shotIndex, {1, 2, 3}, turn, 7);
+    EXPECT_EQ(enemy->getName(), "enemy0");
+    EXPECT_EQ(enemy->level, 7);
+    EXPECT_EQ(enemy->getPosition(), Ogre::Vector3(1, 2, 3));
+    EXPECT_TRUE(enemy->getOrientation().equals(turn, Ogre::Degree(0.01f)));
+    EXPECT_EQ(world->getObjects().at("enemy0"), enemy);
+    EXPECT_EQ(world->shotIndex.at("enemy0"), enemy);
+
+    ProbeActor* item = world->spawn<ProbeActor>("item0", static_cast<std::map<Ogre::String, ProbeActor*>*>(nullptr),
+                                                Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    EXPECT_EQ(world->getObjects().at("item0"), item);
+    EXPECT_EQ(world->shotIndex.size(), 1u);
+}
+
+TEST_F(SVWorldTest, ThousandthShotOnReplacesALiveShotOfTheSameName) {
+    ProbeActor* star = world->fireShot({0, 50, 0});  // a long-lived shooting star
+    world->shots["shot0"] = filed<Solvane::SVShot>(star);
+    for (int i = 1; i < 1000; ++i)
+        world->fireShot({float(i) * 10, 0, 0});
+    EXPECT_TRUE(destroyed.empty());
+    ProbeActor* reuse = world->fireShot();
+
+    EXPECT_EQ(destroyed, std::vector<std::string>{"shot0"});
+    EXPECT_EQ(world->getObjects().at("shot0"), reuse);
+    EXPECT_EQ(world->shotIndex.at("shot0"), reuse);
+    // No stale entry of the replaced star is left in the game's shot index.
+    EXPECT_EQ(world->shots.count("shot0"), 0u);
+    EXPECT_EQ(world->getObjects().size(), 1000u);
+    EXPECT_EQ(world->shotCounter, 1);
+}
+
+TEST_F(SVWorldTest, ShotQueuedForRemovalAndReplacedInTheSameStepLeavesTheNewShot) {
+    ProbeActor* first = world->fireShot();
+    world->removeObject("shot0");
+    world->shotCounter = 0;  // as after 999 more shots
+    ProbeActor* second = world->fireShot();
+    EXPECT_EQ(destroyed, std::vector<std::string>{"shot0"});
+    EXPECT_FALSE(world->isRemovalPending(first));
+
+    world->simulationStep(0.01f);
+    ASSERT_EQ(world->getObjects().count("shot0"), 1u);
+    EXPECT_EQ(world->getObjects().at("shot0"), second);
+    EXPECT_EQ(destroyed.size(), 1u);
+}
+
+TEST_F(SVWorldTest, RemoveObjectLeavesTheIndexesAtOnceAndTheMapAfterTheStep) {
+    ProbeActor* enemy = world->spawn<ProbeActor>("enemy0", &world->shotIndex, Ogre::Vector3::ZERO,
+                                                 Ogre::Quaternion::IDENTITY);
+    world->enemies["enemy0"] = filed<Solvane::SVEnemy>(enemy);
+    world->enemies["enemy1"] = nullptr;
+    world->shots["enemy0"] = filed<Solvane::SVShot>(enemy);
+
+    world->removeObject("enemy0");
+    EXPECT_EQ(world->enemies.size(), 1u);
+    EXPECT_EQ(world->shots.count("enemy0"), 0u);
+    EXPECT_EQ(world->getObjects().count("enemy0"), 1u);
+    EXPECT_TRUE(destroyed.empty());
+
+    world->removeObject("nobody");  // in no index: only queued, then dropped
+    world->simulationStep(0.004f);
+    EXPECT_EQ(destroyed, std::vector<std::string>{"enemy0"});
+    EXPECT_EQ(world->getObjects().count("enemy0"), 0u);
+}
+
+TEST_F(SVWorldTest, ReplacingANameSwitchesTheOldObjectOffAndForgetsItEverywhere) {
+    ProbeActor* old = world->spawn<ProbeActor>("enemy3", &world->shotIndex, Ogre::Vector3::ZERO,
+                                               Ogre::Quaternion::IDENTITY);
+    world->enemies["enemy3"] = filed<Solvane::SVEnemy>(old);
+    world->replaceName("enemy3");
+    EXPECT_EQ(destroyed, std::vector<std::string>{"enemy3"});
+    EXPECT_EQ(world->getObjects().count("enemy3"), 0u);
+    EXPECT_EQ(world->enemies.count("enemy3"), 0u);
+    EXPECT_FALSE(world->isInDynamicsSet(old));
+    // The scene node's name is free for the new object.
+    EXPECT_FALSE(TestSupport::HeadlessOgre::get().sceneManager()->hasSceneNode("enemy3"));
+    world->replaceName("never-there");
+}
+
+TEST_F(SVWorldTest, FailingConstructorRegistersNothingAfterTheOldObjectIsGone) {
+    world->shots["shot0"] = filed<Solvane::SVShot>(world->fireShot());
+    world->shotCounter = 0;
+    const Ogre::String name = world->currentShotName();
+    EXPECT_THROW(world->spawn<ThrowingActor>(name, &world->shotIndex, Ogre::Vector3::ZERO,
+                                             Ogre::Quaternion::IDENTITY),
+                 std::runtime_error);
+    EXPECT_EQ(world->getObjects().count("shot0"), 0u);
+    EXPECT_EQ(world->shots.count("shot0"), 0u);
+    EXPECT_EQ(world->shotCounter, 0);
+    // Old one, then the half-built one.
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"shot0", "shot0"}));
+}
+
+TEST_F(SVWorldTest, DeletingTheWorldClearsTheGamePointerFirst) {
+    world->fireShot();
+    world->spawn<ProbeActor>("MyCharacter", &world->shotIndex, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    world.reset();
+    EXPECT_EQ(destroyed.size(), 2u);
+    for (const auto& seen : worldsSeenByDestructors) {
+        EXPECT_FALSE(seen.first);
+        EXPECT_TRUE(seen.second);
+    }
+    EXPECT_EQ(SVWorld::getSingletonPtr(), nullptr);
+    EXPECT_EQ(World::getSingletonPtr(), nullptr);
+}

@@ -1,0 +1,308 @@
+#include "scene_objects/World.h"
+
+#include "scene_objects/Ball.h"
+#include "scene_objects/FinitePlane.h"
+#include "tests/scene_objects/LayerTest.h"
+
+#include <OgreSceneNode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace SceneObjectsTest;
+using SceneObjects::ApplicationObject;
+using SceneObjects::World;
+
+namespace {
+
+class WorldTest : public LayerTest {
+protected:
+    int countOf(const std::string& event) const {
+        return int(std::count(journal.events.begin(), journal.events.end(), event));
+    }
+    std::vector<std::string> contactsOnly() const {
+        std::vector<std::string> contacts;
+        for (const std::string& e : journal.events)
+            if (e.find("<-") != std::string::npos)
+                contacts.push_back(e);
+        return contacts;
+    }
+};
+
+}
+
+TEST_F(WorldTest, CutsElapsedTimeIntoFixedStepsAndCarriesTheRest) {
+    struct Case {
+        std::vector<float> frames;
+        int steps;
+        float left;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {{0.025f}, 2, 0.005f},
+        {{0.025f, 0.006f}, 3, 0.001f},
+        {{0.004f}, 0, 0.004f},
+        {{0.004f, 0.004f, 0.004f}, 1, 0.002f},
+        // Non-finite or negative frame times count as 0.
+        {{-1.0f}, 0, 0},
+        {{nan}, 0, 0},
+        {{inf}, 0, 0},
+        {{0.004f, nan, 0.007f, -0.5f}, 1, 0.001f},
+    };
+    for (const Case& c : cases) {
+        World::setLeftoverTime(0);
+        ProbeObject* probe = world->add("probe", &journal, Ogre::Vector3::ZERO);
+        for (float frame : c.frames)
+            world->simulationStep(frame);
+        EXPECT_EQ(probe->updates, c.steps);
+        EXPECT_NEAR(World::getLeftoverTime(), c.left, 1e-6);
+        EXPECT_TRUE(std::isfinite(World::getLeftoverTime()));
+        world->clear();
+    }
+}
+
+TEST_F(WorldTest, LongFrameRunsEveryStep) {
+    ProbeObject* probe = world->add("probe", &journal, Ogre::Vector3::ZERO);
+    world->simulationStep(2.0f);
+    // 2 / 0.01 in float is a hair under or over 200.
+    EXPECT_GE(probe->updates, 199);
+    EXPECT_LE(probe->updates, 200);
+}
+
+TEST_F(WorldTest, NewWorldInheritsTheRemainder) {
+    world->simulationStep(0.007f);
+    world.reset();
+    world = std::make_unique<TestWorld>(headlessSceneManager(), 0);
+    ProbeObject* probe = world->add("probe", &journal, Ogre::Vector3::ZERO);
+    world->simulationStep(0.004f);
+    EXPECT_EQ(probe->updates, 1);
+    EXPECT_NEAR(World::getLeftoverTime(), 0.001f, 1e-6);
+}
+
+TEST_F(WorldTest, StepSizeMustBePositiveAndFinite) {
+    for (float bad : {0.0f, -0.01f, std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity()}) {
+        world->setSimulationStepSize(bad);
+        EXPECT_FLOAT_EQ(world->getSimulationStepSize(), 0.01f);
+    }
+    world->setSimulationStepSize(0.02f);
+    EXPECT_FLOAT_EQ(world->getSimulationStepSize(), 0.02f);
+    ProbeObject* probe = world->add("probe", &journal, Ogre::Vector3::ZERO);
+    world->simulationStep(0.05f);
+    EXPECT_EQ(probe->updates, 2);
+}
+
+TEST_F(WorldTest, RemovalQueuedDuringAStepTakesEffectAfterTheLastStep) {
+    ProbeObject* leaving = world->add("a", &journal, {0, 0, 0});
+    world->add("b", &journal, {1.5f, 0, 0});
+    leaving->onUpdate = [&](ProbeObject* self) {
+        if (self->updates == 2)
+            world->removeObject(self->getName());
+    };
+    world->simulationStep(0.05f);  // five steps; the removal is asked for in the second
+
+    EXPECT_EQ(countOf("update:a"), 5);
+    EXPECT_EQ(countOf("a<-b"), 5);
+    EXPECT_EQ(journal.destroyed, std::vector<std::string>{"a"});
+    EXPECT_EQ(world->getObjects().count("a"), 0u);
+    EXPECT_EQ(world->getObjects().count("b"), 1u);
+}
+
+TEST_F(WorldTest, RemovalHappensEvenWhenNoStepRuns) {
+    world->add("a", &journal, Ogre::Vector3::ZERO);
+    world->removeObject("a");
+    world->removeObject("a");  // twice: removed once
+    world->removeObject("nobody");
+    world->simulationStep(0.004f);
+    EXPECT_EQ(journal.destroyed, std::vector<std::string>{"a"});
+    EXPECT_TRUE(world->getObjects().empty());
+}
+
+TEST_F(WorldTest, NewerObjectUnderAQueuedNameSurvives) {
+    ProbeObject* old = world->add("shot0", &journal, Ogre::Vector3::ZERO);
+    ProbeObject* trigger = world->add("z", &journal, {50, 0, 0});
+    old->onUpdate = [&](ProbeObject* self) {
+        if (self->updates == 1)
+            world->removeObject("shot0");
+    };
+    ProbeObject* newer = nullptr;
+    trigger->onUpdate = [&](ProbeObject* self) {
+        if (self->updates == 1) {
+            // As a factory reusing the name: the old one goes at once, the new one takes its place.
+            world->destroyObject("shot0");
+            newer = world->add("shot0", &journal, Ogre::Vector3::ZERO);
+        }
+    };
+    world->simulationStep(0.03f);
+
+    ASSERT_NE(newer, nullptr);
+    EXPECT_EQ(journal.destroyed, std::vector<std::string>{"shot0"});
+    ASSERT_EQ(world->getObjects().count("shot0"), 1u);
+    EXPECT_EQ(world->getObjects().at("shot0"), newer);
+    // It took part in the remaining steps.
+    EXPECT_EQ(newer->updates, 2);
+}
+
+TEST_F(WorldTest, CollisionDisabledObjectsAreSkippedButUpdated) {
+    world->add("a", &journal, {0, 0, 0});
+    ProbeObject* middle = world->add("b", &journal, {0.5f, 0, 0});
+    world->add("c", &journal, {1.0f, 0, 0});
+    middle->setCollisionEnabled(false);
+    world->simulationStep(0.01f);
+    EXPECT_EQ(contactsOnly(), (std::vector<std::string>{"a<-c", "c<-a"}));
+    EXPECT_EQ(middle->updates, 1);
+}
+
+TEST_F(WorldTest, PairsAreTestedOnceInByteWiseNameOrder) {
+    // All overlap; static, so no joints, yet every pair is tested and told.
+    for (const char* name : {"b", "a", "A", "2", "10"})
+        world->add(name, &journal, Ogre::Vector3::ZERO);
+    world->simulationStep(0.01f);
+    const std::vector<std::string> order{"10", "2", "A", "a", "b"};
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            expected.push_back(order[i] + "<-" + order[j]);
+            expected.push_back(order[j] + "<-" + order[i]);
+        }
+    for (const std::string& name : order)
+        expected.push_back("update:" + name);
+    EXPECT_EQ(journal.events, expected);
+}
+
+TEST_F(WorldTest, ObjectAddedDuringThePassTakesPartWhereItsNameSorts) {
+    ProbeObject* a = world->add("a", &journal, Ogre::Vector3::ZERO);
+    world->add("c", &journal, Ogre::Vector3::ZERO);
+    bool added = false;
+    a->onContact = [&](ProbeObject*, ApplicationObject*) {
+        if (!added) {
+            added = true;
+            world->add("b", &journal, Ogre::Vector3::ZERO);
+            world->add("0", &journal, Ogre::Vector3::ZERO);  // sorts before: not reached this pass
+        }
+    };
+    world->collideObjects();
+    EXPECT_EQ(contactsOnly(), (std::vector<std::string>{"a<-c", "c<-a", "b<-c", "c<-b"}));
+}
+
+TEST_F(WorldTest, ObjectsReplacedDuringThePassesDoNotBreakThem) {
+    Journal& log = journal;
+    ProbeObject* a = world->add("a", &log, Ogre::Vector3::ZERO);
+    world->add("b", &log, Ogre::Vector3::ZERO);
+    world->add("c", &log, Ogre::Vector3::ZERO);
+    ProbeObject* d = world->add("d", &log, Ogre::Vector3::ZERO);
+    int replaced = 0;
+    // a's first contact replaces b (the object it is testing against) and a itself.
+    // The handlers live in the objects they delete: they copy what they need first.
+    a->onContact = [&](ProbeObject*, ApplicationObject* other) {
+        TestWorld* w = world.get();
+        Journal* l = &log;
+        if (replaced++ == 0 && other->getName() == "b") {
+            w->destroyObject("b");
+            w->add("b", l, Ogre::Vector3::ZERO);
+            w->destroyObject("a");
+            w->add("a", l, Ogre::Vector3::ZERO);
+        }
+    };
+    // d replaces itself in its update, and adds one after it.
+    d->onUpdate = [&](ProbeObject*) {
+        TestWorld* w = world.get();
+        Journal* l = &log;
+        w->destroyObject("d");
+        w->add("d", l, Ogre::Vector3::ZERO);
+        w->add("e", l, Ogre::Vector3::ZERO);
+    };
+    world->simulationStep(0.01f);
+
+    EXPECT_EQ(log.destroyed, (std::vector<std::string>{"b", "a", "d"}));
+    // The pass went on with the pairs after a: b-c, b-d, c-d.
+    const std::vector<std::string> contacts = contactsOnly();
+    const std::vector<std::string> expected{"a<-b", "b<-c", "c<-b", "b<-d", "d<-b", "c<-d", "d<-c"};
+    EXPECT_EQ(contacts, expected);
+    EXPECT_EQ(countOf("update:e"), 1);
+    EXPECT_EQ(world->getObjects().size(), 5u);
+}
+
+TEST_F(WorldTest, StepDynamicsOfZeroDoesNothing) {
+    ProbeObject* a = world->add("a", &journal, {0, 0, 0});
+    world->add("b", &journal, {1.5f, 0, 0});
+    a->setLinearVelocity(1, 0, 0);
+    world->collideObjects();
+    ASSERT_EQ(dBodyGetNumJoints(a->rawBody()), 1);
+
+    world->stepDynamics(0);
+    world->stepDynamics(-0.01f);
+    world->stepDynamics(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(dBodyGetNumJoints(a->rawBody()), 1);
+    EXPECT_EQ(a->getPosition(), Ogre::Vector3::ZERO);
+
+    world->stepDynamics(0.01f);
+    EXPECT_EQ(dBodyGetNumJoints(a->rawBody()), 0);
+    EXPECT_NE(a->getPosition(), Ogre::Vector3::ZERO);
+}
+
+TEST_F(WorldTest, BallBouncesOffTheFloor) {
+    world->createPlane("ground", 500, 500, {0, -30, 0},
+                       Ogre::Quaternion(Ogre::Radian(-Ogre::Math::HALF_PI), Ogre::Vector3::UNIT_X));
+    SceneObjects::Ball* ball = world->createBall("ball", 5, {0, -20, 0}, Ogre::Quaternion::IDENTITY);
+    ball->setLinearVelocity(0, -100, 0);
+    bool wentUp = false;
+    float lowest = 0;
+    for (int frame = 0; frame < 40 && !wentUp; ++frame) {
+        world->simulationStep(0.01f);
+        lowest = std::min(lowest, ball->getPosition().y);
+        wentUp = ball->getLinearVelocity().y > 0;
+    }
+    EXPECT_TRUE(wentUp);
+    // It never sank through the floor's surface (at -29.5, the box's top) by more than its radius.
+    EXPECT_GT(lowest, -30.0f);
+}
+
+TEST_F(WorldTest, DeletingTheWorldDeletesObjectsAndJointsAndDropsPendingNames) {
+    ProbeObject* a = world->add("a", &journal, {0, 0, 0});
+    ProbeObject* b = world->add("b", &journal, {5, 0, 0});
+    a->setDynamicsEnabled(true, false);
+    b->setDynamicsEnabled(true, false);
+    world->createJoint("j", SceneObjects::kBallJoint, a, b);
+    world->removeObject("a");
+    world.reset();
+    EXPECT_EQ(journal.destroyed, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(World::getSingletonPtr(), nullptr);
+    EXPECT_FALSE(headlessSceneManager()->hasSceneNode("a"));
+}
+
+TEST_F(WorldTest, WorldIsTheSingletonWhileItLives) {
+    EXPECT_EQ(World::getSingletonPtr(), world.get());
+    EXPECT_EQ(&World::getSingleton(), world.get());
+    EXPECT_EQ(world->getGravity(), Ogre::Vector3::ZERO);
+    world->setGravity({0, -9.8f, 0});
+    dVector3 g;
+    dWorldGetGravity(world->getPhysicsWorld(), g);
+    EXPECT_NEAR(g[1], -9.8, 1e-5);
+    EXPECT_NEAR(dWorldGetCFM(world->getPhysicsWorld()), 1e-5, 1e-12);
+}
+
+TEST_F(WorldTest, EveryWorldTypeIsAccepted) {
+    for (SceneObjects::WorldType type : {1, 7}) {
+        world.reset();
+        world = std::make_unique<TestWorld>(headlessSceneManager(), type);
+        EXPECT_EQ(World::getSingletonPtr(), world.get());
+    }
+}
+
+TEST_F(WorldTest, CreateOperationsPlaceAndRegister) {
+    const Ogre::Quaternion turn(Ogre::Degree(45), Ogre::Vector3::UNIT_Y);
+    SceneObjects::Ball* ball = world->createBall("ball", 2, {1, 2, 3}, turn);
+    EXPECT_EQ(world->getObjects().at("ball"), ball);
+    EXPECT_EQ(ball->getPosition(), Ogre::Vector3(1, 2, 3));
+    EXPECT_TRUE(ball->getOrientation().equals(turn, Ogre::Degree(0.01f)));
+    EXPECT_EQ(SceneObjects::toOgre(dGeomGetPosition(ball->getCollisionProxies().front())),
+              Ogre::Vector3(1, 2, 3));
+    // A name in use fails in the set-up, before anything is registered.
+    EXPECT_THROW(world->createBall("ball", 3, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY),
+                 Ogre::Exception);
+    EXPECT_EQ(world->getObjects().at("ball"), ball);
+    EXPECT_EQ(world->getObjects().size(), 1u);
+}
