@@ -9,6 +9,7 @@
 #include "scene_objects/Ball.h"
 #include "scene_objects/ContactParameters.h"
 #include "scene_objects/FinitePlane.h"
+#include "scene_objects/OdeConvert.h"
 #include "scene_objects/World.h"
 #include "tests/support/HeadlessOgre.h"
 
@@ -17,6 +18,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cfloat>
 #include <chrono>
 #include <cstdio>
@@ -78,6 +80,11 @@ std::vector<Wall> makeWalls() {
     };
 }
 
+bool inside(const Ogre::Vector3& p) {
+    const float limit = kHalfSize + 1;
+    return std::fabs(p.x) < limit && std::fabs(p.y) < limit && std::fabs(p.z) < limit;
+}
+
 template <class Step>
 double nsPerStep(Step step) {
     for (int i = 0; i < kWarmupSteps; ++i)
@@ -89,7 +96,8 @@ double nsPerStep(Step step) {
     return std::chrono::duration<double, std::nano>(end - start).count() / kMeasuredSteps;
 }
 
-double measureLayer(Ogre::SceneManager* sceneManager, const std::vector<Launch>& launches) {
+// Also counts the spheres still inside the arena afterwards: both loops must keep them in.
+double measureLayer(Ogre::SceneManager* sceneManager, const std::vector<Launch>& launches, int& kept) {
     SceneObjects::World world(sceneManager, 0);
     SceneObjects::World::setLeftoverTime(0);
     int index = 0;
@@ -103,6 +111,10 @@ double measureLayer(Ogre::SceneManager* sceneManager, const std::vector<Launch>&
         ball->setLinearVelocity(launch.velocity);
     }
     const double ns = nsPerStep([&] { world.simulationStep(0.01f); });
+    kept = 0;
+    for (const auto& entry : world.getObjects())
+        kept += entry.first.compare(0, 4, "ball") == 0 && inside(entry.second->getPosition());
+    world.clear();
     sceneManager->clearScene();
     return ns;
 }
@@ -114,7 +126,7 @@ bool boxesApart(dGeomID a, dGeomID b) {
     return p[1] < q[0] || q[1] < p[0] || p[3] < q[2] || q[3] < p[2] || p[5] < q[4] || q[5] < p[4];
 }
 
-double measureBare(const std::vector<Launch>& launches, bool skipApartBoxes) {
+double measureBare(const std::vector<Launch>& launches, bool skipApartBoxes, int& kept) {
     dWorldID world = dWorldCreate();
     dWorldSetCFM(world, 1e-5);
     dJointGroupID contacts = dJointGroupCreate(0);
@@ -161,6 +173,10 @@ double measureBare(const std::vector<Launch>& launches, bool skipApartBoxes) {
         dJointGroupEmpty(contacts);
     };
     const double ns = nsPerStep(step);
+    kept = 0;
+    for (dGeomID geom : geoms)
+        if (dGeomGetBody(geom))
+            kept += inside(SceneObjects::toOgre(dGeomGetPosition(geom)));
     for (dGeomID geom : geoms)
         dGeomDestroy(geom);
     dJointGroupDestroy(contacts);
@@ -173,19 +189,20 @@ double measureBare(const std::vector<Launch>& launches, bool skipApartBoxes) {
 int main() {
     TestSupport::HeadlessOgre& ogre = TestSupport::HeadlessOgre::get();
     Ogre::LogManager::getSingleton().getDefaultLog()->setDebugOutputEnabled(false);
-    std::printf("%8s %16s %16s %8s %18s %8s\n", "spheres", "layer ns/step", "bare ns/step", "ratio",
-                "bare+boxes ns/step", "ratio");
+    std::printf("%8s %16s %16s %8s %18s %8s %16s\n", "spheres", "layer ns/step", "bare ns/step", "ratio",
+                "bare+boxes ns/step", "ratio", "inside (l/b/b+)");
     for (int count : {50, 100, 200, 400}) {
         const std::vector<Launch> launches = makeLaunches(count);
         double layer = 1e300, bare = 1e300, boxed = 1e300;
+        int keptLayer = 0, keptBare = 0, keptBoxed = 0;
         // Interleaved repeats, best of each, to keep machine noise out of the ratio.
         for (int r = 0; r < kRepeats; ++r) {
-            layer = std::min(layer, measureLayer(ogre.sceneManager(), launches));
-            bare = std::min(bare, measureBare(launches, false));
-            boxed = std::min(boxed, measureBare(launches, true));
+            layer = std::min(layer, measureLayer(ogre.sceneManager(), launches, keptLayer));
+            bare = std::min(bare, measureBare(launches, false, keptBare));
+            boxed = std::min(boxed, measureBare(launches, true, keptBoxed));
         }
-        std::printf("%8d %16.0f %16.0f %8.3f %18.0f %8.3f\n", count, layer, bare, layer / bare, boxed,
-                    layer / boxed);
+        std::printf("%8d %16.0f %16.0f %8.3f %18.0f %8.3f %8d/%d/%d\n", count, layer, bare, layer / bare, boxed,
+                    layer / boxed, keptLayer, keptBare, keptBoxed);
     }
     return 0;
 }

@@ -248,7 +248,7 @@ const Ogre::String& ApplicationObject::getName() const {
 }
 
 void ApplicationObject::updateFromBody() {
-    if (!body)
+    if (!body || !sceneNode)
         return;
     if (reenableOnContact)
         dynamicsEnabled = dBodyIsEnabled(body) != 0;
