@@ -17,6 +17,9 @@ HeadlessOgre::HeadlessOgre() {
     mRoot = new Ogre::Root("", "", "");
     new Ogre::DefaultHardwareBufferManager();
     new Ogre::DefaultTextureManager();
+    // Particle systems and animations attached to nodes need the controllers.
+    if (!Ogre::ControllerManager::getSingletonPtr())
+        new Ogre::ControllerManager();
     mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Plugin_ParticleFX");
     mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_STBI");
     Ogre::MaterialManager::getSingleton().initialise();
