@@ -139,15 +139,15 @@ protected:
     Ogre::String name;
 
 private:
-    class PartWatcher;
-    friend class PartWatcher;
+    class SceneWatcher;
+    friend class SceneWatcher;
 
     void applyMass(const dMass& candidate, const char* operation);
     void makeContactJoint(const dContactGeom& geom, const dSurfaceParameters& surface, dBodyID first,
                           dBodyID second);
     static Ogre::Real restClockNow();
 
-    std::unique_ptr<PartWatcher> watcher;
+    std::unique_ptr<SceneWatcher> watcher;
 };
 
 }
