@@ -7,14 +7,9 @@
 #include "game/SVInputState.h"
 #include "game/SVOpeningFrameListener.h"
 #include "game/SVProgram.h"
+#include "game/SVWorld.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
-
-// Until the game world lands on this branch.
-#if __has_include("game/SVWorld.h")
-#include "game/SVWorld.h"
-#define SOLVANE_HAVE_WORLD 1
-#endif
 
 #include <OgreCamera.h>
 #include <OgreConfigFile.h>
@@ -107,9 +102,7 @@ SVApplication::~SVApplication() {
     try {
         delete currentListener;
         currentListener = nullptr;
-#ifdef SOLVANE_HAVE_WORLD
         delete world;
-#endif
         world = nullptr;
         delete overlaySystem;
         overlaySystem = nullptr;
@@ -156,9 +149,7 @@ void SVApplication::run(bool highQuality) {
         root->removeFrameListener(currentListener);
         delete currentListener;
         currentListener = nullptr;
-#ifdef SOLVANE_HAVE_WORLD
         delete world;
-#endif
         world = nullptr;
 
         if (record->nextListener) {
@@ -236,9 +227,7 @@ void SVApplication::setupResources() {
 }
 
 void SVApplication::createWorld() {
-#ifdef SOLVANE_HAVE_WORLD
     world = new SVWorld(sceneManager, 0);
-#endif
 }
 
 void SVApplication::loadResources() {

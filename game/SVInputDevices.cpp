@@ -1,7 +1,6 @@
 #include "game/SVInputDevices.h"
 
 #include <OgreLogManager.h>
-#include <OgreStringConverter.h>
 #include <ois/OISInputManager.h>
 #include <ois/OISJoyStick.h>
 #include <ois/OISKeyboard.h>

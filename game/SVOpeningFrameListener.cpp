@@ -67,8 +67,13 @@ bool SVOpeningFrameListener::frameEnded(const Ogre::FrameEvent& event) {
         setManualAlpha(copyUnit, fade.copyAlpha);
     if (fade.setTitle)
         setManualAlpha(titleUnit, fade.titleAlpha);
-    if (fade.showPrompt)
-        Ogre::OverlayManager::getSingleton().getOverlayElement(kPromptElement)->show();
+    if (fade.showPrompt) {
+        Ogre::OverlayElement* prompt = Ogre::OverlayManager::getSingleton().getOverlayElement(kPromptElement);
+        // The font of a text that was hidden since the scripts were parsed loads only when the
+        // text is first drawn, after its glyphs were laid out without it: lay them out again.
+        prompt->setCaption(prompt->getCaption());
+        prompt->show();
+    }
 
     if (findTouchInside(Ogre::OverlayManager::getSingleton().getOverlayElement(kTitleElement)))
         inputState.shot = true;

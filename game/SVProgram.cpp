@@ -121,6 +121,16 @@ long readTouchInput(Platform::Window* window, unsigned count, Platform::TouchInp
     return 0;
 }
 
+void reportRotationAtExit() {
+    if (!errorStream.str().empty()) {
+        std::swap(savedDisplayMode.width, savedDisplayMode.height);
+        savedDisplayMode.orientation = Platform::DisplayOrientation::Rotated90;
+        Platform::changeDisplayMode(savedDisplayMode);
+    }
+    if (!errorStream.str().empty())
+        Platform::showMessageBox("", errorStream.str(), Platform::MessageBoxIcon::Error, true);
+}
+
 int programMain(const std::string& commandLine) {
     Platform::currentDisplayMode(savedDisplayMode);
     const std::string refusal = displayRefusal(savedDisplayMode);
@@ -162,13 +172,7 @@ int programMain(const std::string& commandLine) {
     gameApplication = nullptr;
     SVInputDevices::get().close();
 
-    if (!errorStream.str().empty()) {
-        std::swap(savedDisplayMode.width, savedDisplayMode.height);
-        savedDisplayMode.orientation = Platform::DisplayOrientation::Rotated90;
-        Platform::changeDisplayMode(savedDisplayMode);
-    }
-    if (!errorStream.str().empty())
-        Platform::showMessageBox("", errorStream.str(), Platform::MessageBoxIcon::Error, true);
+    reportRotationAtExit();
     return status;
 }
 

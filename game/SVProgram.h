@@ -30,6 +30,11 @@ std::string displayRefusal(const Platform::DisplayMode& mode);
 long windowProc(const Platform::Message& message);
 long readTouchInput(Platform::Window* window, unsigned count, Platform::TouchInputHandle handle);
 
+// The end of the program after a turn to portrait during play: puts the display into the
+// portrait mode the user turned it to and shows the collected messages. Nothing while
+// errorStream is empty.
+void reportRotationAtExit();
+
 // The whole program. Any non-empty command line means high quality. Returns the exit status.
 int programMain(const std::string& commandLine);
 

@@ -64,34 +64,47 @@ bool isPositive(Ogre::Real value) {
 }
 
 // Clears the object's pointers when Ogre destroys its node or entity behind its back.
-class ApplicationObject::PartWatcher : public Ogre::Node::Listener, public Ogre::MovableObject::Listener {
+class ApplicationObject::SceneWatcher : public Ogre::Node::Listener, public Ogre::MovableObject::Listener {
 public:
-    explicit PartWatcher(ApplicationObject* watched) : owner(watched) {}
+    explicit SceneWatcher(ApplicationObject* owner) : mOwner(owner) {}
     void nodeDestroyed(const Ogre::Node* node) override {
-        if (owner->sceneNode == node) {
-            owner->sceneNode = nullptr;
-            node_ = nullptr;
-        }
+        if (mOwner->sceneNode == node)
+            mOwner->sceneNode = nullptr;
+        if (mNode == node)
+            mNode = nullptr;
     }
     void objectDestroyed(Ogre::MovableObject* object) override {
-        if (owner->entity == object) {
-            owner->entity = nullptr;
-            entity_ = nullptr;
+        if (mOwner->entity == object)
+            mOwner->entity = nullptr;
+        if (mEntity == object)
+            mEntity = nullptr;
+    }
+    void watch(Ogre::Node* node, Ogre::MovableObject* entity) {
+        if (node && !node->getListener()) {
+            node->setListener(this);
+            mNode = node;
+        }
+        if (entity && !entity->getListener()) {
+            entity->setListener(this);
+            mEntity = entity;
         }
     }
+    bool watches(const Ogre::Node* node) const { return node && mNode == node; }
+    bool watches(const Ogre::MovableObject* entity) const { return entity && mEntity == entity; }
     // Detaches from whatever still lives, so nothing calls back into a deleted object.
     void release() {
-        if (node_ && node_->getListener() == this)
-            node_->setListener(nullptr);
-        if (entity_ && entity_->getListener() == this)
-            entity_->setListener(nullptr);
-        node_ = nullptr;
-        entity_ = nullptr;
+        if (mNode && mNode->getListener() == this)
+            mNode->setListener(nullptr);
+        if (mEntity && mEntity->getListener() == this)
+            mEntity->setListener(nullptr);
+        mNode = nullptr;
+        mEntity = nullptr;
     }
 
-    ApplicationObject* owner;
-    Ogre::Node* node_ = nullptr;
-    Ogre::MovableObject* entity_ = nullptr;
+private:
+    ApplicationObject* mOwner;
+    Ogre::Node* mNode = nullptr;
+    Ogre::MovableObject* mEntity = nullptr;
 };
 
 ApplicationObject::ApplicationObject(const Ogre::String& objectName)
@@ -123,8 +136,8 @@ ApplicationObject::~ApplicationObject() {
     // newer object by now. Without a watcher the name must still lead to our own part.
     try {
         Ogre::SceneManager* sceneManager = world ? world->getSceneManager() : nullptr;
-        const bool watchedNode = watcher && watcher->node_ == sceneNode;
-        const bool watchedEntity = watcher && watcher->entity_ == entity;
+        const bool watchedNode = watcher && watcher->watches(sceneNode);
+        const bool watchedEntity = watcher && watcher->watches(static_cast<Ogre::MovableObject*>(entity));
         if (watcher && !sceneManager)
             watcher->release();
         if (sceneManager && sceneNode &&
@@ -248,7 +261,7 @@ const Ogre::String& ApplicationObject::getName() const {
 }
 
 void ApplicationObject::updateFromBody() {
-    if (!body)
+    if (!body || !sceneNode)
         return;
     if (reenableOnContact)
         dynamicsEnabled = dBodyIsEnabled(body) != 0;
@@ -587,16 +600,9 @@ void ApplicationObject::setRestClock(RestClock clock) {
 
 void ApplicationObject::watchSceneParts() {
     if (!watcher)
-        watcher = std::make_unique<PartWatcher>(this);
+        watcher = std::make_unique<SceneWatcher>(this);
     // A part that already has a listener of its own keeps it; the destructor then checks by name.
-    if (sceneNode && !sceneNode->getListener()) {
-        sceneNode->setListener(watcher.get());
-        watcher->node_ = sceneNode;
-    }
-    if (entity && !entity->getListener()) {
-        entity->setListener(watcher.get());
-        watcher->entity_ = entity;
-    }
+    watcher->watch(sceneNode, entity);
 }
 
 void ApplicationObject::bindEntity() {

@@ -69,6 +69,8 @@ public:
     virtual void addTorqueWorldSpace(Ogre::Real x, Ogre::Real y, Ogre::Real z);
     virtual void addTorqueWorldSpace(const Ogre::Vector3& torque);
     virtual bool testCollide(Ogre::SceneQuery::WorldFragment* fragment);
+    // The world's pair pass calls this only for pairs whose proxies' bounding boxes touch;
+    // any other pair could not report a contact here.
     virtual bool testCollide(ApplicationObject* other);
     virtual void notifyCollided(Ogre::SceneQuery::WorldFragment* fragment, const ContactInfo& contact);
     virtual void notifyCollided(ApplicationObject* other, const ContactInfo& contact);
@@ -137,15 +139,15 @@ protected:
     Ogre::String name;
 
 private:
-    class PartWatcher;
-    friend class PartWatcher;
+    class SceneWatcher;
+    friend class SceneWatcher;
 
     void applyMass(const dMass& candidate, const char* operation);
     void makeContactJoint(const dContactGeom& geom, const dSurfaceParameters& surface, dBodyID first,
                           dBodyID second);
     static Ogre::Real restClockNow();
 
-    std::unique_ptr<PartWatcher> watcher;
+    std::unique_ptr<SceneWatcher> watcher;
 };
 
 }

@@ -77,7 +77,7 @@ void CollideCamera::rotate(const Ogre::Vector3& axis, const Ogre::Radian& angle)
     camera->rotate(axis, angle);
 }
 
-const Ogre::Quaternion& CollideCamera::getCameraOrientation() {
+const Ogre::Quaternion& CollideCamera::getOrientation() {
     return camera->getOrientation();
 }
 

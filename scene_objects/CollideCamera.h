@@ -19,6 +19,8 @@ public:
 
     void setUp(const Ogre::String& name) override;
     void setOrientation(const Ogre::Quaternion& orientation) override;
+    // The camera's own orientation; the node (and the proxy) keep theirs.
+    const Ogre::Quaternion& getOrientation() override;
     using ApplicationObject::notifyCollided;
     void notifyCollided(Ogre::SceneQuery::WorldFragment* fragment, const ContactInfo& contact) override;
     using ApplicationObject::translate;
@@ -30,7 +32,6 @@ public:
     void rotate(const Ogre::Vector3& axis, const Ogre::Radian& angle) override;
 
     Ogre::Camera* getCamera() { return camera; }
-    const Ogre::Quaternion& getCameraOrientation();
     void setPolygonMode(Ogre::PolygonMode mode);
     Ogre::PolygonMode getPolygonMode();
     void setDirection(Ogre::Real x, Ogre::Real y, Ogre::Real z);

@@ -16,6 +16,7 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneQuery.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -38,6 +39,30 @@ void initialiseOde() {
 
 }
 
+// ODE refreshes a geometry's box whenever the geometry changed, so it is always current.
+void World::boundsOf(const std::vector<dGeomID>& proxies, Bounds& bounds) {
+    bounds.empty = proxies.empty();
+    if (bounds.empty)
+        return;
+    dGeomGetAABB(proxies.front(), bounds.v);
+    for (std::size_t i = 1; i < proxies.size(); ++i) {
+        dReal more[6];
+        dGeomGetAABB(proxies[i], more);
+        for (int axis = 0; axis < 6; axis += 2) {
+            bounds.v[axis] = std::min(bounds.v[axis], more[axis]);
+            bounds.v[axis + 1] = std::max(bounds.v[axis + 1], more[axis + 1]);
+        }
+    }
+}
+
+// Touching boxes count as overlapping; a box that does not compare (NaN) does too.
+bool World::mayTouch(const Bounds& a, const Bounds& b) {
+    if (a.empty || b.empty)
+        return false;
+    return !(a.v[1] < b.v[0] || b.v[1] < a.v[0] || a.v[3] < b.v[2] || b.v[3] < a.v[2] ||
+             a.v[5] < b.v[4] || b.v[5] < a.v[4]);
+}
+
 World::World(Ogre::SceneManager* manager, WorldType type)
     : sceneManager(manager),
       physicsWorld(nullptr),
@@ -45,7 +70,8 @@ World::World(Ogre::SceneManager* manager, WorldType type)
       gravity(Ogre::Vector3::ZERO),
       intersectionQuery(nullptr),
       simulationStepSize(0.01f),
-      worldType(type) {
+      worldType(type),
+      registryVersion(0) {
     initialiseOde();
     physicsWorld = dWorldCreate();
     dWorldSetCFM(physicsWorld, kContactCfm);
@@ -156,43 +182,58 @@ void World::simulationStep(Ogre::Real elapsedSeconds) {
     }
 }
 
-// Every unordered pair of collision-enabled objects once, in name order. Objects may be
-// added, and replaced under their name, by the handlers: after each test the pass checks
-// whether the two it holds are still alive and otherwise goes on by name.
+// Every unordered pair of collision-enabled objects once, in name order. A pair whose
+// proxies' bounding boxes are apart cannot touch, so its test is skipped: the cost of the
+// pass then stays near that of ODE's own pairwise tests. The boxes are taken once per pass
+// into a flat list and taken again after any test whose handlers ran, since a handler may
+// move objects. Handlers may also add objects and replace them under their names: the list is
+// then rebuilt from the map, and the pass goes on by name after the pair it was testing.
 void World::collideObjects() {
-    ObjectMap::iterator a = objects.begin();
-    while (a != objects.end()) {
-        ApplicationObject* first = a->second;
+    rebuildCandidates();
+    std::size_t i = 0;
+    while (i < candidates.size()) {
+        ApplicationObject* first = candidates[i].object;
         if (!first->isCollisionEnabled()) {
-            ++a;
+            ++i;
             continue;
         }
+        std::size_t j = i + 1;
         bool firstGone = false;
-        ObjectMap::iterator b = std::next(a);
-        while (b != objects.end()) {
-            ApplicationObject* second = b->second;
-            if (!second->isCollisionEnabled()) {
-                ++b;
+        while (j < candidates.size()) {
+            Candidate& other = candidates[j];
+            if (!mayTouch(candidates[i].bounds, other.bounds) || !other.object->isCollisionEnabled()) {
+                ++j;
                 continue;
             }
+            ApplicationObject* second = other.object;
+            const Ogre::String* firstName = candidates[i].name;
+            const Ogre::String* secondName = other.name;
             const std::size_t mark = erasures.size();
-            first->testCollide(second);
-            if (erasures.size() == mark) {
-                ++b;
+            const std::size_t version = registryVersion;
+            const bool handled = first->testCollide(second);
+            if (registryVersion != version) {
+                // Names of the two, from the map or, for a deleted one, from its record.
+                const Erasure* firstErased = findErasure(mark, first);
+                const Erasure* secondErased = findErasure(mark, second);
+                const Ogre::String firstKey = firstErased ? firstErased->name : *firstName;
+                const Ogre::String secondKey = secondErased ? secondErased->name : *secondName;
+                rebuildCandidates();
+                if (firstErased) {
+                    i = candidateIndex(objects.upper_bound(firstKey));
+                    firstGone = true;
+                    break;
+                }
+                i = candidateIndex(objects.find(firstKey));
+                j = secondErased ? candidateIndex(objects.upper_bound(secondKey))
+                                 : candidateIndex(objects.find(secondKey)) + 1;
                 continue;
             }
-            if (const Erasure* gone = findErasure(mark, first)) {
-                a = objects.upper_bound(gone->name);
-                firstGone = true;
-                break;
-            }
-            if (const Erasure* gone = findErasure(mark, second))
-                b = objects.upper_bound(gone->name);
-            else
-                ++b;
+            if (handled)
+                refreshBounds(i);
+            ++j;
         }
         if (!firstGone)
-            ++a;
+            ++i;
     }
 }
 
@@ -246,6 +287,7 @@ void World::clear() {
     // Destructors that look into the registry find it empty rather than half freed.
     ObjectMap doomed;
     doomed.swap(objects);
+    ++registryVersion;
     for (auto& entry : doomed) {
         objectDeleting(entry.first, entry.second);
         erasures.push_back({entry.second, entry.first});
@@ -345,6 +387,7 @@ void World::notifyObjectDestroyed(ApplicationObject* object) {
 
 void World::registerObject(const Ogre::String& name, ApplicationObject* object) {
     objects[name] = object;
+    ++registryVersion;
     object->watchSceneParts();
 }
 
@@ -364,8 +407,29 @@ void World::deleteEntry(ObjectMap::iterator entry) {
     object->setCollisionEnabled(false);
     // The entry goes before the object, so a destructor never finds itself registered.
     objects.erase(entry);
+    ++registryVersion;
     erasures.push_back({object, name});
     delete object;
+}
+
+void World::rebuildCandidates() {
+    candidates.clear();
+    for (ObjectMap::iterator entry = objects.begin(); entry != objects.end(); ++entry) {
+        Candidate candidate;
+        candidate.object = entry->second;
+        candidate.name = &entry->first;
+        boundsOf(entry->second->getCollisionProxies(), candidate.bounds);
+        candidates.push_back(candidate);
+    }
+}
+
+void World::refreshBounds(std::size_t from) {
+    for (std::size_t k = from; k < candidates.size(); ++k)
+        boundsOf(candidates[k].object->getCollisionProxies(), candidates[k].bounds);
+}
+
+std::size_t World::candidateIndex(ObjectMap::iterator entry) const {
+    return std::size_t(std::distance(objects.begin(), ObjectMap::const_iterator(entry)));
 }
 
 const World::Erasure* World::findErasure(std::size_t mark, const ApplicationObject* object) const {

@@ -107,11 +107,27 @@ private:
         const ApplicationObject* object;
         Ogre::String name;
     };
+    // The box around all proxies of an object: min x, max x, min y, max y, min z, max z.
+    struct Bounds {
+        dReal v[6];
+        bool empty;
+    };
+    // One object of the collision pass, in name order, with its box.
+    struct Candidate {
+        ApplicationObject* object;
+        const Ogre::String* name;
+        Bounds bounds;
+    };
 
     template <class T>
     T* adopt(T* object, const Ogre::Vector3& position, const Ogre::Quaternion& orientation);
     void deleteEntry(ObjectMap::iterator entry);
     const Erasure* findErasure(std::size_t mark, const ApplicationObject* object) const;
+    void rebuildCandidates();
+    void refreshBounds(std::size_t from);
+    std::size_t candidateIndex(ObjectMap::iterator entry) const;
+    static void boundsOf(const std::vector<dGeomID>& proxies, Bounds& bounds);
+    static bool mayTouch(const Bounds& a, const Bounds& b);
 
     Ogre::SceneManager* sceneManager;
     ObjectMap objects;
@@ -126,6 +142,9 @@ private:
     std::list<std::pair<Ogre::String, ApplicationObject*>> pendingRemovals;
     std::vector<Erasure> erasures;
     std::vector<ApplicationObject*> dynamicsScratch;
+    std::vector<Candidate> candidates;
+    // Moves on with every registration and deletion, so that a pass notices either.
+    std::size_t registryVersion;
 
     static Ogre::Real leftoverTime;
 };

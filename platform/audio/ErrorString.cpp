@@ -5,20 +5,20 @@ namespace Audio {
 const char* errorString(Result result)
 {
     switch (result) {
-    case OK: return "No errors.";
-    case ERR_INVALID_PARAM: return "An invalid parameter was passed to this function.";
-    case ERR_INVALID_HANDLE: return "An invalid object handle was used.";
-    case ERR_UNINITIALIZED: return "The sound system has not been initialised.";
-    case ERR_INITIALIZED: return "The sound system has already been initialised.";
-    case ERR_MEMORY: return "Not enough memory or resources.";
-    case ERR_CHANNEL_ALLOC: return "Every channel is busy; no channel could be allocated.";
-    case ERR_FORMAT: return "Unsupported file or audio format.";
-    case ERR_FILE_BAD: return "Error loading file.";
+    case OK: return "Success.";
+    case ERR_INVALID_PARAM: return "A value passed to the sound system is not valid here.";
+    case ERR_INVALID_HANDLE: return "The sound or channel given does not belong to this sound system.";
+    case ERR_UNINITIALIZED: return "The sound system is not initialised yet.";
+    case ERR_INITIALIZED: return "The sound system is initialised already.";
+    case ERR_MEMORY: return "Out of memory or output resources.";
+    case ERR_CHANNEL_ALLOC: return "All channels are busy.";
+    case ERR_FORMAT: return "The file is not a sound the decoder can read.";
+    case ERR_FILE_BAD: return "The file could not be read.";
     case ERR_OUTPUT: return "The output device failed.";
-    case ERR_FILE_EOF: return "End of file unexpectedly reached while trying to read essential data (truncated data?).";
-    case ERR_FILE_NOTFOUND: return "File not found.";
+    case ERR_FILE_EOF: return "The file ended before any sound data was read.";
+    case ERR_FILE_NOTFOUND: return "The file could not be opened.";
     }
-    return "Unknown error.";
+    return "Unknown result code.";
 }
 
 }

@@ -224,6 +224,30 @@ TEST_F(ProgramTest, EveryTurnAppendsTheApologyAgainAndTheTurnStaysLatched) {
     EXPECT_TRUE(displayTurnedDuringPlay());
 }
 
+TEST_F(ProgramTest, AtExitATurnDuringPlayTurnsTheSavedModeAndShowsEveryApology) {
+    savedDisplayMode = {1024, 768, Platform::DisplayOrientation::Default};
+    reportRotationAtExit();
+    EXPECT_TRUE(Platform::Fake::appliedDisplayModes().empty());
+    EXPECT_TRUE(Platform::Fake::messageBoxes().empty());
+
+    withRenderWindow();
+    send(MessageKind::Size, 480, 640);
+    inputState.escape = false;
+    send(MessageKind::Size, 480, 640);
+    reportRotationAtExit();
+    ASSERT_EQ(Platform::Fake::appliedDisplayModes().size(), 1u);
+    const Platform::DisplayMode& applied = Platform::Fake::appliedDisplayModes()[0];
+    EXPECT_EQ(applied.width, 768u);
+    EXPECT_EQ(applied.height, 1024u);
+    EXPECT_EQ(applied.orientation, Platform::DisplayOrientation::Rotated90);
+    ASSERT_EQ(Platform::Fake::messageBoxes().size(), 1u);
+    const auto& box = Platform::Fake::messageBoxes()[0];
+    EXPECT_EQ(box.caption, "");
+    EXPECT_EQ(box.text, kApology + kApology);
+    EXPECT_EQ(box.icon, Platform::MessageBoxIcon::Error);
+    EXPECT_TRUE(box.systemModal);
+}
+
 TEST_F(ProgramTest, TouchRecordsFollowTheFingers) {
     Platform::Fake::setClientOrigin(window, 100, 50);
     // Down at client (320, 240), then a move and an up of the same finger.

@@ -5,7 +5,11 @@
 #include "game/SVInputState.h"
 #include "game/SVOpeningFrameListener.h"
 #include "game/SVResultFrameListener.h"
+#include "game/SVProgram.h"
 #include "game/TouchPoint.h"
+#include "platform/fake/FakeAudio.h"
+#include "platform/fake/FakeWindow.h"
+#include "sound/SoundManager.h"
 #include "tests/game/FakeInputDevices.h"
 #include "tests/support/HeadlessOgre.h"
 #include "tests/support/ScratchDir.h"
@@ -126,12 +130,59 @@ TEST_F(FrameListenerTest, PollRewritesFlagsFromKeysTouchesAndJoystick) {
     EXPECT_FALSE(inputState.shot);
 }
 
+TEST_F(FrameListenerTest, ClosedWindowEndsTheSceneWithEscape) {
+    Platform::Fake::reset();
+    ASSERT_TRUE(Platform::registerWindowClass("SceneTestWindow", &Platform::defaultWindowProcedure));
+    Platform::Window* window = Platform::createWindow("SceneTestWindow", "test", 0, 0, 640, 480);
+    ASSERT_NE(window, nullptr);
+    gameWindow = window;  // the fake keyboard is lent already, so no input system is made
+    {
+        SVFrameListener listener(nullptr, camera);
+        EXPECT_TRUE(listener.frameEnded(frame(0.1f)));
+        Platform::Message close;
+        close.window = window;
+        close.kind = Platform::MessageKind::Close;
+        Platform::dispatchMessage(close);
+        EXPECT_FALSE(listener.frameEnded(frame(0.1f)));
+        EXPECT_TRUE(inputState.escape);
+        EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
+    }
+    gameWindow = nullptr;
+    Platform::Fake::reset();
+}
+
 TEST_F(FrameListenerTest, JoystickWithoutButtonsOrAxesIsHarmless) {
     TestSupport::FakeJoyStick bare(0, 0);
     SVInputDevices::get().useDevices(&keyboard, &bare);
     SVFrameListener listener(nullptr, camera);
     EXPECT_TRUE(listener.frameEnded(frame(0.1f)));
     EXPECT_FALSE(inputState.up || inputState.shot || inputState.special);
+}
+
+TEST_F(FrameListenerTest, DebugCameraKeysMoveAndPitchTheCamera) {
+    SVFrameListener listener(nullptr, camera);
+    struct Case { OIS::KeyCode key; float dt; Ogre::Vector3 move; float pitchDegrees; };
+    const Case cases[] = {
+        {OIS::KC_K, 0.1f, {5, 0, 0}, 0},
+        {OIS::KC_H, 0.1f, {-5, 0, 0}, 0},
+        {OIS::KC_J, 0.1f, {0, 0, 5}, 0},
+        {OIS::KC_U, 0, {0, 0, -0.5f}, 0},  // a frame of no time moves half a unit
+        {OIS::KC_Y, 0.1f, {0, 0, 0}, 5},
+        {OIS::KC_I, 0.1f, {0, 0, 0}, -5},
+    };
+    for (const Case& c : cases) {
+        placeCamera(camera, Ogre::Vector3::ZERO, Ogre::Vector3(0, 0, -1), 5);
+        keyboard.releaseAll();
+        keyboard.press(c.key);
+        listener.frameEnded(frame(c.dt));
+        const Ogre::Vector3 at = camera->getDerivedPosition();
+        EXPECT_NEAR(at.x, c.move.x, 1e-4) << c.key;
+        EXPECT_NEAR(at.y, c.move.y, 1e-4) << c.key;
+        EXPECT_NEAR(at.z, c.move.z, 1e-4) << c.key;
+        const Ogre::Vector3 facing = camera->getDerivedDirection();
+        EXPECT_NEAR(Ogre::Math::ASin(facing.y).valueDegrees(), c.pitchDegrees, 1e-3) << c.key;
+    }
+    keyboard.releaseAll();
 }
 
 TEST_F(FrameListenerTest, HeldFTogglesTheStatisticsOnceASecond) {
@@ -185,6 +236,22 @@ TEST_F(FrameListenerTest, DebugTextJoinsLinesAndEmpties) {
     EXPECT_EQ(text.takeDebugText(), "a, b, ");
     EXPECT_EQ(text.takeDebugText(), "");
     EXPECT_THROW(SVDebugText second, Ogre::Exception);
+}
+
+TEST_F(FrameListenerTest, MissingOverlayOrTextureUnitIsAClearException) {
+    try {
+        requireOverlay("no/such", "test");
+        ADD_FAILURE() << "no exception";
+    } catch (const Ogre::ItemIdentityException& e) {
+        EXPECT_EQ(e.getDescription(), "Could not find overlay no/such");
+    }
+    // A container without a material has no texture unit to fade.
+    try {
+        firstTextureUnit(element("opening/prompt"));
+        ADD_FAILURE() << "no exception";
+    } catch (const Ogre::ItemIdentityException& e) {
+        EXPECT_NE(e.getDescription().find("opening/prompt"), std::string::npos) << e.getDescription();
+    }
 }
 
 TEST_F(FrameListenerTest, FadeCurtainRunsAndHidesWhenDone) {
@@ -259,8 +326,12 @@ TEST_F(TitleSceneTest, PowderParticlesLiveWithTheScene) {
 }
 
 TEST_F(TitleSceneTest, ConfirmEndsTheGameUntilTheStageSelectExists) {
-    struct Case { OIS::KeyCode key; bool touch; };
-    const Case cases[] = {{OIS::KC_Z, false}, {OIS::KC_UNASSIGNED, true}};
+    struct Case { std::vector<OIS::KeyCode> keys; bool touch; };
+    const Case cases[] = {
+        {{OIS::KC_Z}, false},
+        {{}, true},                           // the title picture, still invisible at t = 1
+        {{OIS::KC_Z, OIS::KC_ESCAPE}, false},  // confirm wins over Escape
+    };
     for (const Case& c : cases) {
         resetInputState();
         touchPoints.clear();
@@ -269,9 +340,9 @@ TEST_F(TitleSceneTest, ConfirmEndsTheGameUntilTheStageSelectExists) {
         LogCapture log;
         ASSERT_TRUE(title->frameEnded(frame(0.5f)));
         if (c.touch)
-            touchMiddleOf("opening/title");  // still invisible at t = 1
-        else
-            keyboard.press(c.key);
+            touchMiddleOf("opening/title");
+        for (OIS::KeyCode key : c.keys)
+            keyboard.press(key);
         EXPECT_FALSE(title->frameEnded(frame(0.5f)));
         EXPECT_TRUE(inputState.escape);
         EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
@@ -287,6 +358,32 @@ TEST_F(TitleSceneTest, EscapeEndsWithoutSuccessor) {
     EXPECT_TRUE(inputState.escape);
     EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
     EXPECT_EQ(log.text.find("SVStageSelectFrameListener"), std::string::npos);
+}
+
+TEST_F(TitleSceneTest, MusicLoopsUntilTheResultStopsEverySound) {
+    auto sound = std::make_unique<SoundManager>();
+    sound->Initialize();
+    Audio::Fake::FakeSystem* audio = Audio::Fake::current();
+    ASSERT_NE(audio, nullptr);
+    auto title = makeTitle();
+    ASSERT_EQ(audio->sounds.size(), 1u);
+    EXPECT_TRUE(audio->sounds[0].mode & Audio::MODE_LOOP_NORMAL);
+    auto playing = [&] {
+        int n = 0;
+        for (const Audio::Fake::ChannelRecord& c : audio->channels)
+            n += c.playing && c.sound == 0;
+        return n;
+    };
+    EXPECT_EQ(playing(), 1);
+    title.reset();
+    EXPECT_EQ(playing(), 1);  // the title leaves its music playing for the next scene
+
+    SVGameData::getSingleton()->score = 10;
+    auto result = std::make_unique<SVResultFrameListener>(nullptr, camera, 0);
+    result->createScene(ogre->sceneManager());
+    result.reset();
+    EXPECT_EQ(playing(), 0);
+    sound.reset();
 }
 
 class ResultSceneTest : public SceneTest {

@@ -89,6 +89,9 @@ RunOptions gameOptions() {
     options.workDir = "data";
     options.env = {{"SOLVANE_NO_MESSAGE_BOX", "1"}};
     options.timeoutSeconds = 90;
+    // A display of its own: tests run in parallel, and keys go to whichever window has focus.
+    options.screenWidth = 1024;
+    options.screenHeight = 768;
     return options;
 }
 

@@ -172,8 +172,8 @@ TEST_F(PrefabTest, CameraTurnsItselfAndMovesItsNode) {
     SceneObjects::CollideCamera* camera = world->createCamera("cam", Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     camera->yaw(Ogre::Degree(90));
     // The node keeps its orientation; the camera turned.
-    EXPECT_EQ(camera->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_FALSE(camera->getCameraOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(1)));
+    EXPECT_EQ(camera->getSceneNode()->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_FALSE(camera->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(1)));
     // Forward (-z) for the camera is now -x.
     camera->translate(0, 0, -1);
     EXPECT_NEAR(camera->getPosition().x, -1, 1e-5);
@@ -181,8 +181,12 @@ TEST_F(PrefabTest, CameraTurnsItselfAndMovesItsNode) {
 
     const Ogre::Quaternion turn(Ogre::Degree(30), Ogre::Vector3::UNIT_X);
     camera->setOrientation(turn);
-    EXPECT_EQ(camera->getOrientation(), Ogre::Quaternion::IDENTITY);
-    EXPECT_TRUE(camera->getCameraOrientation().equals(turn, Ogre::Degree(0.01f)));
+    EXPECT_EQ(camera->getSceneNode()->getOrientation(), Ogre::Quaternion::IDENTITY);
+    EXPECT_TRUE(camera->getOrientation().equals(turn, Ogre::Degree(0.01f)));
+    // The proxy keeps the node's pose.
+    const dReal* r = dGeomGetRotation(camera->getCollisionProxies().front());
+    EXPECT_NEAR(r[0], 1, 1e-6);
+    EXPECT_NEAR(r[5], 1, 1e-6);
 }
 
 TEST_F(PrefabTest, CameraIsPushedOutOfAFragmentPlane) {

@@ -187,6 +187,37 @@ TEST_F(WorldTest, ObjectAddedDuringThePassTakesPartWhereItsNameSorts) {
     EXPECT_EQ(contactsOnly(), (std::vector<std::string>{"a<-c", "c<-a", "b<-c", "c<-b"}));
 }
 
+TEST_F(WorldTest, ObjectMovedByAHandlerIsTestedWhereItNowIs) {
+    struct Case {
+        const char* moved;
+        Ogre::Vector3 to;
+        std::vector<std::string> contacts;
+    };
+    const Case cases[] = {
+        // c comes over from far away: the rest of the pass finds it.
+        {"c", {0, 0, 0}, {"a<-b", "b<-a", "a<-c", "c<-a", "b<-c", "c<-b"}},
+        // a leaves: its remaining pairs find nothing.
+        {"a", {100, 0, 0}, {"a<-b", "b<-a", "b<-c", "c<-b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        journal.events.clear();
+        ProbeObject* a = world->add("a", &journal, Ogre::Vector3::ZERO);
+        world->add("b", &journal, Ogre::Vector3::ZERO);
+        world->add("c", &journal, std::string(c.moved) == "c" ? Ogre::Vector3(100, 0, 0) : Ogre::Vector3::ZERO);
+        bool moved = false;
+        a->onContact = [&](ProbeObject*, ApplicationObject*) {
+            if (!moved) {
+                moved = true;
+                world->getObjects().at(c.moved)->setPosition(c.to);
+            }
+        };
+        world->collideObjects();
+        EXPECT_EQ(contactsOnly(), c.contacts);
+        world->clear();
+    }
+}
+
 TEST_F(WorldTest, ObjectsReplacedDuringThePassesDoNotBreakThem) {
     Journal& log = journal;
     ProbeObject* a = world->add("a", &log, Ogre::Vector3::ZERO);

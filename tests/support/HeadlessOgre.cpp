@@ -20,6 +20,9 @@ HeadlessOgre::HeadlessOgre() {
     new Ogre::DefaultTextureManager();
     // Materials that name GPU programs (the bloom passes) need a program manager to parse.
     new Ogre::GpuProgramManager();
+    // Particle systems and animations attached to nodes need the controllers.
+    if (!Ogre::ControllerManager::getSingletonPtr())
+        new Ogre::ControllerManager();
     mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Plugin_ParticleFX");
     mRoot->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_STBI");
     Ogre::MaterialManager::getSingleton().initialise();

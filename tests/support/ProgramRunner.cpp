@@ -162,7 +162,7 @@ bool RunningProgram::screenshot(const std::string& path) const {
     return runTool({"import", "-window", "root", path}, mDisplay) == 0 && fileExists(path);
 }
 
-std::string RunResult::workPath(const std::string& name) const { return treeRoot + "/" + name; }
+std::string RunResult::workPath(const std::string& name) const { return workDir + "/" + name; }
 
 RunResult runProgram(const RunOptions& options) {
     RunResult result;
@@ -175,6 +175,7 @@ RunResult runProgram(const RunOptions& options) {
         options.prepare(result.treeRoot);
 
     const std::string workDir = result.treeRoot + "/" + options.workDir;
+    result.workDir = workDir;
     const std::set<std::string> before = listFiles(workDir);
 
     std::unique_ptr<PrivateXServer> server;

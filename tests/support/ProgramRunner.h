@@ -60,7 +60,9 @@ struct RunResult {
     std::string stdoutText;
     std::string stderrText;
     std::string ogreLog; // "Ogre.log" of the working directory, if written
-    std::string treeRoot;  // the copied tree; kept until the RunResult's owner deletes it
+    std::string treeRoot;  // the copied tree; kept until removeTree()
+    std::string workDir;   // the program's working folder inside it
+    // A file of the working folder.
     std::string workPath(const std::string& name) const;
     // Files of the working directory that were not in the tree before the run.
     std::vector<std::string> newFiles;

@@ -1,0 +1,6 @@
+#include "launcher/ClauncherApp.h"
+
+int main()
+{
+    return Platform::runApplication(theApp);
+}

@@ -1,0 +1,164 @@
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+using TestSupport::RunningProgram;
+using TestSupport::RunOptions;
+using TestSupport::RunResult;
+
+namespace {
+
+// Logged once the first scene listener has the keyboard.
+const char* const kInputReady = "Input: keyboard";
+
+void pause(double seconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+}
+
+// The keyboard is polled once a frame and learns keys only from their events, so a key is
+// held for a few frames rather than tapped.
+void press(RunningProgram& program, const std::string& key, double seconds = 0.3) {
+    program.xdotool({"keydown", key});
+    pause(seconds);
+    program.xdotool({"keyup", key});
+}
+
+// Width and height from a PNG's header, or 0 × 0 when it is not a PNG.
+std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        return (unsigned(static_cast<unsigned char>(bytes[at])) << 24) |
+               (unsigned(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+// Mean brightness 0..1 of a region of a picture.
+double meanBrightness(const std::string& png, const std::string& geometry) {
+    FILE* pipe = popen(("convert '" + png + "' -crop " + geometry +
+                        " +repage -colorspace gray -format '%[fx:mean]' info: 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return -1;
+    double mean = -1;
+    if (fscanf(pipe, "%lf", &mean) != 1)
+        mean = -1;
+    pclose(pipe);
+    return mean;
+}
+
+RunOptions gameOptions() {
+    RunOptions options;
+    options.program = "data/solvane";
+    options.workDir = "data";
+    options.env = {{"SOLVANE_NO_MESSAGE_BOX", "1"}};
+    options.timeoutSeconds = 90;
+    // A screen of its own: keys typed on a shared display reach whichever window has focus.
+    options.screenWidth = 800;
+    options.screenHeight = 600;
+    return options;
+}
+
+std::string dataPath(const RunResult& result, const std::string& name) {
+    return result.treeRoot + "/data/" + name;
+}
+
+bool waitForExit(RunningProgram& program, double seconds = 30) {
+    return program.waitFor([&] { return program.exited(); }, seconds) || program.exited();
+}
+
+TEST(ScenesIntegration, PrintWritesNewScreenshotsAndKeepsOldOnes) {
+    const std::string oldShot = "not a picture, must survive";
+    RunOptions options = gameOptions();
+    options.prepare = [&](const std::string& root) {
+        TestSupport::writeFile(root + "/data/screenshot_1.png", oldShot);
+    };
+    bool firstWritten = false, secondWritten = false;
+    options.drive = [&](RunningProgram& program) {
+        ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+        pause(1);
+        press(program, "Print");
+        firstWritten = program.waitFor(
+            [&] { return pngSize(TestSupport::readFile(program.workPath("screenshot_2.png"))).first > 0; }, 20);
+        pause(1);
+        press(program, "Print");
+        secondWritten = program.waitFor(
+            [&] { return pngSize(TestSupport::readFile(program.workPath("screenshot_3.png"))).first > 0; }, 20);
+        press(program, "Escape");
+        waitForExit(program);
+    };
+    RunResult result = TestSupport::runProgram(options);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_TRUE(firstWritten);
+    EXPECT_TRUE(secondWritten);
+    EXPECT_EQ(TestSupport::readFile(dataPath(result, "screenshot_1.png")), oldShot);
+    for (const char* name : {"screenshot_2.png", "screenshot_3.png"}) {
+        const auto size = pngSize(TestSupport::readFile(dataPath(result, name)));
+        EXPECT_EQ(size.first, 640u) << name;
+        EXPECT_EQ(size.second, 480u) << name;
+    }
+    EXPECT_FALSE(TestSupport::fileExists(dataPath(result, "screenshot_4.png")));
+    TestSupport::removeTree(result);
+}
+
+TEST(ScenesIntegration, FShowsTheStatisticsOverlay) {
+    RunOptions options = gameOptions();
+    double before = -1, shown = -1, hidden = -1;
+    options.drive = [&](RunningProgram& program) {
+        ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+        pause(1);
+        // The statistics panel sits at the bottom left, where the title is light.
+        const std::string region = "300x130+10+335";
+        const std::string shot = program.workPath("x-before.png");
+        ASSERT_TRUE(program.screenshot(shot));
+        before = meanBrightness(shot, region);
+        press(program, "f");
+        program.waitFor([&] {
+            program.screenshot(program.workPath("x-shown.png"));
+            shown = meanBrightness(program.workPath("x-shown.png"), region);
+            return shown >= 0 && shown < before - 0.2;
+        }, 20);
+        pause(1.2);  // F is taken again a second after it toggled
+        press(program, "f");
+        program.waitFor([&] {
+            program.screenshot(program.workPath("x-hidden.png"));
+            hidden = meanBrightness(program.workPath("x-hidden.png"), region);
+            return hidden > before - 0.05;
+        }, 20);
+        press(program, "Escape");
+        waitForExit(program);
+    };
+    RunResult result = TestSupport::runProgram(options);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_GT(before, 0.8);
+    EXPECT_LT(shown, before - 0.2);
+    EXPECT_GT(hidden, before - 0.05);
+    TestSupport::removeTree(result);
+}
+
+TEST(ScenesIntegration, ZOnTheTitleEndsNamingTheMissingStageSelect) {
+    RunOptions options = gameOptions();
+    bool ended = false;
+    options.drive = [&](RunningProgram& program) {
+        ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+        pause(0.5);
+        program.xdotool({"keydown", "z"});
+        ended = waitForExit(program, 20);
+        program.xdotool({"keyup", "z"});
+    };
+    RunResult result = TestSupport::runProgram(options);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_NE(result.ogreLog.find("SVStageSelectFrameListener does not exist yet"), std::string::npos);
+    TestSupport::removeTree(result);
+}
+
+}

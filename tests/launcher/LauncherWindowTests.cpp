@@ -1,0 +1,146 @@
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/launcher/LauncherFixture.h"
+#include "tests/support/ProgramRunner.h"
+
+using namespace LauncherTest;
+
+namespace {
+
+// Output of xdotool on the program's display.
+std::string xdotoolOutput(const TestSupport::RunningProgram& program, const std::string& args)
+{
+    std::string out;
+    std::string command = "DISPLAY='" + program.display() + "' xdotool " + args + " 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The colour of one screen pixel as "#RRGGBB", or "" when it cannot be read.
+std::string pixel(const TestSupport::RunningProgram& program, int x, int y)
+{
+    std::string command = "DISPLAY='" + program.display() + "' import -window root -crop 1x1+" +
+                          std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    std::string::size_type hash = out.find('#', out.find('\n') + 1);
+    return hash == std::string::npos ? std::string() : out.substr(hash, 7);
+}
+
+// The game page's banner is a blue gradient; an empty or failed view is not blue.
+bool isBannerBlue(const std::string& colour)
+{
+    if (colour.size() != 7)
+        return false;
+    int r = std::stoi(colour.substr(1, 2), nullptr, 16);
+    int b = std::stoi(colour.substr(5, 2), nullptr, 16);
+    return b > 140 && r < 100;
+}
+
+std::string launcherWindow(TestSupport::RunningProgram& program, double seconds)
+{
+    std::string window;
+    program.waitFor(
+        [&] {
+            std::istringstream in(xdotoolOutput(
+                program, "search --onlyvisible --pid " + std::to_string(program.pid())));
+            in >> window;
+            return !window.empty();
+        },
+        seconds);
+    return window;
+}
+
+std::map<std::string, int> geometry(const TestSupport::RunningProgram& program,
+                                    const std::string& window)
+{
+    std::map<std::string, int> values;
+    std::istringstream in(xdotoolOutput(program, "getwindowgeometry --shell " + window));
+    std::string line;
+    while (std::getline(in, line)) {
+        auto eq = line.find('=');
+        if (eq != std::string::npos)
+            values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    }
+    return values;
+}
+
+}
+
+TEST(LauncherWindowTest, ShowsStartsTheGameOnAClickAndEndsOnEscape)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    TestSupport::RunOptions options;
+    options.program = "launcher";
+    options.timeoutSeconds = 90;
+    options.prepare = [](const std::string& root) {
+        makeFolder(root + "/data");
+        writeStubGame(root + "/data/solvane");
+    };
+    std::vector<GameRun> runs;
+    std::string dataFolder;
+    options.drive = [&](TestSupport::RunningProgram& program) {
+        dataFolder = realPath(program.treeRoot() + "/data");
+        std::string window = launcherWindow(program, 30);
+        ASSERT_FALSE(window.empty()) << "no launcher window";
+        std::map<std::string, int> g = geometry(program, window);
+        // 331 × 258 dialog units at 2 × 1.75 pixels each.
+        EXPECT_EQ(g["WIDTH"], 662);
+        EXPECT_EQ(g["HEIGHT"], 452);
+        // The web view shows the game page, from the files beside the launcher.
+        std::string banner;
+        EXPECT_TRUE(program.waitFor(
+            [&] { return isBannerBlue(banner = pixel(program, g["X"] + 400, g["Y"] + 12)); }, 30))
+            << "banner pixel " << banner;
+
+        // "Game start" is the leftmost button of the row under the web view.
+        ASSERT_EQ(program.xdotool({"mousemove", "--sync", std::to_string(g["X"] + 96),
+                                   std::to_string(g["Y"] + 431)}),
+                  0);
+        if (const char* shot = std::getenv("LAUNCHER_SCREENSHOT")) {
+            program.waitFor([] { return false; }, 3);
+            program.screenshot(shot);
+        }
+        ASSERT_EQ(program.xdotool({"click", "1"}), 0);
+        runs = waitForRuns(program.treeRoot() + "/data", 1, 20);
+        program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
+    };
+    TestSupport::RunResult result = TestSupport::runProgram(options);
+
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].args.empty());
+    EXPECT_EQ(runs[0].workDir, dataFolder);
+    TestSupport::removeTree(result);
+}
+
+TEST(LauncherWindowTest, WithoutADisplayTheLauncherFails)
+{
+    TestSupport::RunOptions options;
+    options.program = "launcher";
+    options.timeoutSeconds = 30;
+    options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    TestSupport::RunResult result = TestSupport::runProgram(options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.stderrText.find("No display"), std::string::npos) << result.stderrText;
+    TestSupport::removeTree(result);
+}
