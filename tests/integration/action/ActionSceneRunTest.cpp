@@ -105,8 +105,8 @@ TEST(ActionSceneRun, OrbitPlayerRunsAndEscapeLeadsToTheResult)
     EXPECT_EQ(0, result.exitCode) << result.stderrText;
     EXPECT_GE(shots.size(), 4u);
     // The result scene recorded the play in "save.dat".
-    EXPECT_TRUE(fileExists(result.workPath("data/save.dat")));
-    EXPECT_EQ(10, lineCount(readFile(result.workPath("data/save.dat"))));
+    EXPECT_TRUE(fileExists(result.workPath("save.dat")));
+    EXPECT_EQ(10, lineCount(readFile(result.workPath("save.dat"))));
     EXPECT_NE(std::string::npos, result.ogreLog.find("solvane.mesh"));
     EXPECT_EQ(std::string::npos, result.ogreLog.find("Bloom on"));
     finish(result, shots);
@@ -118,7 +118,7 @@ TEST(ActionSceneRun, HighQualityAddsTheBloom)
     RunResult result = playOnce({"hq"}, shots);
     EXPECT_FALSE(result.timedOut) << result.stderrText;
     EXPECT_EQ(0, result.exitCode) << result.stderrText;
-    EXPECT_TRUE(fileExists(result.workPath("data/save.dat")));
+    EXPECT_TRUE(fileExists(result.workPath("save.dat")));
     // The compositor was found and compiled: its blur materials were set up.
     EXPECT_EQ(std::string::npos, result.ogreLog.find("no bloom")) << result.ogreLog.substr(0, 4000);
     EXPECT_EQ(std::string::npos, result.ogreLog.find("HDRListener:")) << "a blur pass lacked its constants";
@@ -151,6 +151,6 @@ TEST(ActionSceneRun, HighQualityWithoutTheCompositorPlaysWithoutBloom)
     EXPECT_EQ(0, result.exitCode) << result.stderrText;
     EXPECT_NE(std::string::npos, result.ogreLog.find("Compositor HDR is missing or unsupported: no bloom"));
     EXPECT_EQ(std::string::npos, result.ogreLog.find("Bloom on"));
-    EXPECT_TRUE(fileExists(result.workPath("data/save.dat")));
+    EXPECT_TRUE(fileExists(result.workPath("save.dat")));
     removeTree(result);
 }
