@@ -7,6 +7,8 @@
 #include <OgrePass.h>
 #include <OgreTechnique.h>
 
+#include <cstring>
+
 namespace Solvane {
 
 namespace {
@@ -55,7 +57,11 @@ void HDRListener::computeBloomWeights(Ogre::CompositorInstance* instance)
         if (def->name != kBloomTexture)
             continue;
         bloomTextureSize = int(def->width);
+        BloomKernel kernel;
         computeBloomKernel(bloomTextureSize, kernel);
+        std::memcpy(sampleWeights, kernel.weights, sizeof(sampleWeights));
+        std::memcpy(horizontalOffsets, kernel.horizontalOffsets, sizeof(horizontalOffsets));
+        std::memcpy(verticalOffsets, kernel.verticalOffsets, sizeof(verticalOffsets));
     }
 }
 
@@ -68,9 +74,9 @@ void HDRListener::notifyMaterialSetup(Ogre::uint32 passId, Ogre::MaterialPtr& ma
     material->load();
     if (passId == kVerticalPass) {
         Ogre::Technique* technique = material->getNumTechniques() > 0 ? material->getTechnique(0) : nullptr;
-        setKernelConstants(technique, kernel.verticalOffsets, kernel.weights, passId);
+        setKernelConstants(technique, verticalOffsets, sampleWeights, passId);
     } else {
-        setKernelConstants(material->getBestTechnique(), kernel.horizontalOffsets, kernel.weights, passId);
+        setKernelConstants(material->getBestTechnique(), horizontalOffsets, sampleWeights, passId);
     }
 }
 

@@ -26,7 +26,10 @@ public:
     int viewportWidth = 0;
     int viewportHeight = 0;
     int bloomTextureSize = 0;
-    BloomKernel kernel;
+    // 15 groups of four floats each, as the programs take them; zero until computed.
+    float sampleWeights[kBloomTaps][4] = {};
+    float horizontalOffsets[kBloomTaps][4] = {};
+    float verticalOffsets[kBloomTaps][4] = {};
 };
 
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 using namespace Solvane;
@@ -121,7 +122,9 @@ TEST(BloomPassesGL, PassSevenHundredUsesTechniqueZeroAndOtherPassesNothing)
     HDRListener listener;
     BloomKernel expected;
     computeBloomKernel(128, expected);
-    listener.kernel = expected;
+    std::memcpy(listener.sampleWeights, expected.weights, sizeof(expected.weights));
+    std::memcpy(listener.horizontalOffsets, expected.horizontalOffsets, sizeof(expected.horizontalOffsets));
+    std::memcpy(listener.verticalOffsets, expected.verticalOffsets, sizeof(expected.verticalOffsets));
     const std::vector<float> untouched = constant(material, 1, "sampleOffsets");
 
     listener.notifyMaterialSetup(5, material);
@@ -155,7 +158,8 @@ TEST(BloomPassesGL, WithoutRtBloom0NothingIsComputed)
     listener.computeBloomWeights(instance);
     EXPECT_EQ(0, listener.bloomTextureSize);
     const BloomKernel zero;
-    EXPECT_EQ(flat(zero.weights), flat(listener.kernel.weights));
-    EXPECT_EQ(flat(zero.horizontalOffsets), flat(listener.kernel.horizontalOffsets));
+    EXPECT_EQ(flat(zero.weights), flat(listener.sampleWeights));
+    EXPECT_EQ(flat(zero.horizontalOffsets), flat(listener.horizontalOffsets));
+    EXPECT_EQ(flat(zero.verticalOffsets), flat(listener.verticalOffsets));
     Ogre::CompositorManager::getSingleton().removeCompositor(gl.viewport, "test/noBloomTexture");
 }
