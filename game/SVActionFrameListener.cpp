@@ -48,7 +48,7 @@ struct AppearLine {
     Ogre::Real yawDegrees;
 };
 // The corners of a 240 × 240 square around the player's start point.
-const AppearLine kAppearLineSpecs[SVActionFrameListener::kAppearLines] = {
+const AppearLine kAppearLinePlaces[SVActionFrameListener::kAppearLines] = {
     {"appearline1", Ogre::Vector3(120, 0, -470), 0},
     {"appearline2", Ogre::Vector3(-120, 0, -470), 90},
     {"appearline3", Ogre::Vector3(-120, 0, -230), 180},
@@ -135,10 +135,10 @@ bool SVActionFrameListener::frameStarted(const Ogre::FrameEvent&)
 void SVActionFrameListener::createScene(Ogre::SceneManager* sceneManager)
 {
     for (int i = 0; i < kAppearLines; ++i) {
-        const AppearLine& spec = kAppearLineSpecs[i];
-        appearLines[i] = sceneManager->createParticleSystem(spec.name, "solvane/appearline");
+        const AppearLine& place = kAppearLinePlaces[i];
+        appearLines[i] = sceneManager->createParticleSystem(place.name, "solvane/appearline");
         sceneManager->getRootSceneNode()
-            ->createChildSceneNode(spec.position, Ogre::Quaternion(Ogre::Degree(spec.yawDegrees), Ogre::Vector3::UNIT_Y))
+            ->createChildSceneNode(place.position, Ogre::Quaternion(Ogre::Degree(place.yawDegrees), Ogre::Vector3::UNIT_Y))
             ->attachObject(appearLines[i]);
     }
 }
