@@ -110,8 +110,14 @@ std::intptr_t ShellExecute(const char* verb, const char* file, const char* param
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    // Nor does it get the descriptors the toolkit left open: only its standard streams.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
+
     pid_t pid = -1;
-    int error = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    int error = posix_spawn(&pid, path.c_str(), &files, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
     if (error != 0)
         return shellError(error, path);

@@ -368,12 +368,12 @@ int appMessageBox(const std::string& text, unsigned type)
     GtkWidget* box = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, kind, GTK_BUTTONS_OK, "%s",
                                             text.c_str());
     gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
+    GtkWidget* image = gtk_image_new_from_icon_name(
+        kind == GTK_MESSAGE_WARNING ? "dialog-warning" : "dialog-information", GTK_ICON_SIZE_DIALOG);
+    // The box shows its own parts only: an image set later stays hidden unless shown.
+    gtk_widget_show(image);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box),
-                                 gtk_image_new_from_icon_name(kind == GTK_MESSAGE_WARNING
-                                                                  ? "dialog-warning"
-                                                                  : "dialog-information",
-                                                              GTK_ICON_SIZE_DIALOG));
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box), image);
     G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -51,6 +52,29 @@ bool isBannerBlue(const std::string& colour)
     int r = std::stoi(colour.substr(1, 2), nullptr, 16);
     int b = std::stoi(colour.substr(5, 2), nullptr, 16);
     return b > 140 && r < 100;
+}
+
+// How many pixels of the screen rectangle have a warning sign's orange.
+int orangePixels(const TestSupport::RunningProgram& program, int x, int y, int w, int h)
+{
+    std::string command = "DISPLAY='" + program.display() + "' import -window root -crop " +
+                          std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
+                          "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+    int count = 0;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) {
+            const char* hash = std::strchr(buffer, '#');
+            if (!hash || std::strlen(hash) < 7)
+                continue;
+            int rgb = int(std::strtol(std::string(hash + 1, 6).c_str(), nullptr, 16));
+            int r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+            if (r > 200 && g > 120 && g < 190 && b < 120)
+                ++count;
+        }
+        pclose(pipe);
+    }
+    return count;
 }
 
 std::string launcherWindow(TestSupport::RunningProgram& program, double seconds)
@@ -129,6 +153,70 @@ TEST(LauncherWindowTest, ShowsStartsTheGameOnAClickAndEndsOnEscape)
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_TRUE(runs[0].args.empty());
     EXPECT_EQ(runs[0].workDir, dataFolder);
+    TestSupport::removeTree(result);
+}
+
+TEST(LauncherWindowTest, FailedStartShowsTheMessageWithItsWarningSign)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    TestSupport::RunOptions options;
+    options.program = "launcher";
+    options.timeoutSeconds = 90;
+    options.prepare = [](const std::string& root) { removeFolder(root + "/data"); };
+    int orange = -1;
+    bool boxShown = false;
+    options.drive = [&](TestSupport::RunningProgram& program) {
+        std::string window = launcherWindow(program, 30);
+        ASSERT_FALSE(window.empty()) << "no launcher window";
+        std::map<std::string, int> g = geometry(program, window);
+        ASSERT_EQ(program.xdotool({"mousemove", "--sync", std::to_string(g["X"] + 96),
+                                   std::to_string(g["Y"] + 431)}),
+                  0);
+        ASSERT_EQ(program.xdotool({"click", "1"}), 0);
+        // The message box is the program's second visible window with a size of its own.
+        std::map<std::string, int> box;
+        std::string boxWindow;
+        boxShown = program.waitFor(
+            [&] {
+                std::istringstream in(xdotoolOutput(
+                    program, "search --onlyvisible --pid " + std::to_string(program.pid())));
+                std::string w;
+                while (in >> w) {
+                    if (w == window)
+                        continue;
+                    std::map<std::string, int> b = geometry(program, w);
+                    if (b["WIDTH"] > 100 && b["HEIGHT"] > 40) {
+                        box = b;
+                        boxWindow = w;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            20);
+        if (!boxShown)
+            return;
+        // Give the box a moment to draw before reading it.
+        program.waitFor([&] { return orangePixels(program, box["X"], box["Y"], box["WIDTH"], box["HEIGHT"]) > 0; }, 5);
+        orange = orangePixels(program, box["X"], box["Y"], box["WIDTH"], box["HEIGHT"]);
+        program.xdotool({"windowfocus", "--sync", boxWindow, "key", "Return"});
+        program.waitFor([&] { return xdotoolOutput(program, "search --onlyvisible --pid " +
+                                                                std::to_string(program.pid()))
+                                         .find(boxWindow) == std::string::npos; },
+                        10);
+        program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
+    };
+    TestSupport::RunResult result = TestSupport::runProgram(options);
+
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_TRUE(boxShown) << "no message box";
+    // The exclamation sign is drawn in orange; the box holds nothing else of that colour.
+    EXPECT_GT(orange, 50);
+    EXPECT_NE(result.stderrText.find("ShellExecuteにおいて、エラー番号2が発生しました"),
+              std::string::npos)
+        << result.stderrText;
     TestSupport::removeTree(result);
 }
 

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/Shell.h"
 #include "tests/launcher/LauncherFixture.h"
@@ -98,6 +100,34 @@ TEST(ShellTest, EndedProgramsAreReapedWithoutWaiting)
     ASSERT_GT(slowPid, 0);
     kill(slowPid, SIGTERM);
     waitpid(slowPid, nullptr, 0);
+}
+
+TEST(ShellTest, TheGameGetsOnlyTheStandardStreams)
+{
+    TestSupport::ScratchDir scratch;
+    // A descriptor left open without close-on-exec, as toolkits do.
+    int leaked = open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 0);
+    const int number = 200;
+    ASSERT_EQ(dup2(leaked, number), number);
+    close(leaked);
+    writeFile("fds", "#!/bin/sh\n"
+                     "if [ -e /proc/$$/fd/200 ]; then r=open; else r=closed; fi\n"
+                     "if [ -e /proc/$$/fd/2 ]; then e=open; else e=closed; fi\n"
+                     "echo \"$r $e\" > fds.tmp && mv fds.tmp fds.txt\n",
+              0755);
+    EXPECT_GT(Platform::ShellExecute("open", "fds", nullptr), 32);
+    close(number);
+    std::string seen;
+    for (int i = 0; i < 500 && seen.empty(); ++i) {
+        std::ifstream in("fds.txt");
+        std::getline(in, seen);
+        if (seen.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(seen, "closed open");
+    for (int i = 0; i < 100 && Platform::reapStartedPrograms() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 TEST(ShellTest, TheCurrentDirectoryMovesOnlyWhenTheFolderExists)
