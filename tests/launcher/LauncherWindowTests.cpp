@@ -114,6 +114,9 @@ TEST(LauncherWindowTest, ShowsStartsTheGameOnAClickAndEndsOnEscape)
     TestSupport::RunOptions options;
     options.program = "launcher";
     options.timeoutSeconds = 90;
+    // A screen of its own: clicks and keys on a shared display reach whichever window is there.
+    options.screenWidth = 1024;
+    options.screenHeight = 768;
     options.prepare = [](const std::string& root) {
         makeFolder(root + "/data");
         writeStubGame(root + "/data/solvane");
@@ -163,6 +166,9 @@ TEST(LauncherWindowTest, FailedStartShowsTheMessageWithItsWarningSign)
     TestSupport::RunOptions options;
     options.program = "launcher";
     options.timeoutSeconds = 90;
+    // A screen of its own: clicks and keys on a shared display reach whichever window is there.
+    options.screenWidth = 1024;
+    options.screenHeight = 768;
     options.prepare = [](const std::string& root) { removeFolder(root + "/data"); };
     int orange = -1;
     bool boxShown = false;
