@@ -331,10 +331,10 @@ void ApplicationObject::setDynamicsEnabled(bool enabled, bool reenable) {
     else
         dBodyDisable(body);
     if ((enabled || reenable) && sceneNode) {
-        const Ogre::Vector3& position = sceneNode->getPosition();
+        const Ogre::Vector3& position = getPosition();
         dBodySetPosition(body, position.x, position.y, position.z);
         dQuaternion q;
-        toOde(sceneNode->getOrientation(), q);
+        toOde(getOrientation(), q);
         dBodySetQuaternion(body, q);
     }
 }
