@@ -61,6 +61,12 @@ bool isPositive(Ogre::Real value) {
     return std::isfinite(value) && value > 0;
 }
 
+// A NaN or infinity in a body's pose, speed or accumulated push makes ODE abort in the next
+// step that turns the body or ties it into a contact; Ogre's nodes assert on a NaN position.
+bool areFinite(Ogre::Real x, Ogre::Real y, Ogre::Real z) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
+
 }
 
 // Clears the object's pointers when Ogre destroys its node or entity behind its back.
@@ -223,6 +229,10 @@ void ApplicationObject::updateQueryFlags() {
 }
 
 void ApplicationObject::setPosition(Ogre::Real x, Ogre::Real y, Ogre::Real z) {
+    if (!areFinite(x, y, z)) {
+        refuseNonFinite("setPosition");
+        return;
+    }
     sceneNode->setPosition(x, y, z);
     if (isDynamicsEnabled() && body)
         dBodySetPosition(body, x, y, z);
@@ -321,10 +331,10 @@ void ApplicationObject::setDynamicsEnabled(bool enabled, bool reenable) {
     else
         dBodyDisable(body);
     if ((enabled || reenable) && sceneNode) {
-        const Ogre::Vector3& position = sceneNode->getPosition();
+        const Ogre::Vector3& position = getPosition();
         dBodySetPosition(body, position.x, position.y, position.z);
         dQuaternion q;
-        toOde(sceneNode->getOrientation(), q);
+        toOde(getOrientation(), q);
         dBodySetQuaternion(body, q);
     }
 }
@@ -360,8 +370,13 @@ Ogre::Real ApplicationObject::getFriction() {
 
 void ApplicationObject::addForce(Ogre::Real fx, Ogre::Real fy, Ogre::Real fz, Ogre::Real px,
                                  Ogre::Real py, Ogre::Real pz) {
-    if (body)
-        dBodyAddRelForceAtRelPos(body, fx, fy, fz, px, py, pz);
+    if (!body)
+        return;
+    if (!areFinite(fx, fy, fz) || !areFinite(px, py, pz)) {
+        refuseNonFinite("addForce");
+        return;
+    }
+    dBodyAddRelForceAtRelPos(body, fx, fy, fz, px, py, pz);
 }
 
 void ApplicationObject::addForce(const Ogre::Vector3& force, const Ogre::Vector3& position) {
@@ -370,8 +385,13 @@ void ApplicationObject::addForce(const Ogre::Vector3& force, const Ogre::Vector3
 
 void ApplicationObject::addForceWorldSpace(Ogre::Real fx, Ogre::Real fy, Ogre::Real fz, Ogre::Real px,
                                            Ogre::Real py, Ogre::Real pz) {
-    if (body)
-        dBodyAddForceAtPos(body, fx, fy, fz, px, py, pz);
+    if (!body)
+        return;
+    if (!areFinite(fx, fy, fz) || !areFinite(px, py, pz)) {
+        refuseNonFinite("addForceWorldSpace");
+        return;
+    }
+    dBodyAddForceAtPos(body, fx, fy, fz, px, py, pz);
 }
 
 void ApplicationObject::addForceWorldSpace(const Ogre::Vector3& force, const Ogre::Vector3& position) {
@@ -379,8 +399,13 @@ void ApplicationObject::addForceWorldSpace(const Ogre::Vector3& force, const Ogr
 }
 
 void ApplicationObject::addTorque(Ogre::Real x, Ogre::Real y, Ogre::Real z) {
-    if (body)
-        dBodyAddRelTorque(body, x, y, z);
+    if (!body)
+        return;
+    if (!areFinite(x, y, z)) {
+        refuseNonFinite("addTorque");
+        return;
+    }
+    dBodyAddRelTorque(body, x, y, z);
 }
 
 void ApplicationObject::addTorque(const Ogre::Vector3& torque) {
@@ -388,8 +413,13 @@ void ApplicationObject::addTorque(const Ogre::Vector3& torque) {
 }
 
 void ApplicationObject::addTorqueWorldSpace(Ogre::Real x, Ogre::Real y, Ogre::Real z) {
-    if (body)
-        dBodyAddTorque(body, x, y, z);
+    if (!body)
+        return;
+    if (!areFinite(x, y, z)) {
+        refuseNonFinite("addTorqueWorldSpace");
+        return;
+    }
+    dBodyAddTorque(body, x, y, z);
 }
 
 void ApplicationObject::addTorqueWorldSpace(const Ogre::Vector3& torque) {
@@ -563,6 +593,10 @@ const dMass& ApplicationObject::getMass() {
 void ApplicationObject::setLinearVelocity(Ogre::Real x, Ogre::Real y, Ogre::Real z) {
     if (!body)
         return;
+    if (!areFinite(x, y, z)) {
+        refuseNonFinite("setLinearVelocity");
+        return;
+    }
     dBodySetLinearVel(body, x, y, z);
     setDynamicsEnabled(true, true);
 }
@@ -578,6 +612,10 @@ Ogre::Vector3 ApplicationObject::getLinearVelocity() {
 void ApplicationObject::setAngularVelocity(Ogre::Real x, Ogre::Real y, Ogre::Real z) {
     if (!body)
         return;
+    if (!areFinite(x, y, z)) {
+        refuseNonFinite("setAngularVelocity");
+        return;
+    }
     dBodySetAngularVel(body, x, y, z);
     setDynamicsEnabled(true, true);
 }
@@ -619,6 +657,11 @@ void ApplicationObject::applyMass(const dMass& candidate, const char* operation)
     }
     mass = candidate;
     dBodySetMass(body, &mass);
+}
+
+void ApplicationObject::refuseNonFinite(const char* operation) {
+    logLayerMessage(Ogre::String("ApplicationObject::") + operation + " refused a non-finite value for '" +
+                    name + "'");
 }
 
 void ApplicationObject::makeContactJoint(const dContactGeom& geom, const dSurfaceParameters& surface,

@@ -143,6 +143,7 @@ private:
     friend class SceneWatcher;
 
     void applyMass(const dMass& candidate, const char* operation);
+    void refuseNonFinite(const char* operation);
     void makeContactJoint(const dContactGeom& geom, const dSurfaceParameters& surface, dBodyID first,
                           dBodyID second);
     static Ogre::Real restClockNow();

@@ -1,5 +1,7 @@
 #include "scene_objects/BallJoint.h"
 
+#include "scene_objects/LayerLog.h"
+#include "scene_objects/OdeConvert.h"
 #include "scene_objects/World.h"
 
 namespace SceneObjects {
@@ -11,6 +13,10 @@ BallJoint::BallJoint(JointType jointType, ApplicationObject* first, ApplicationO
 }
 
 void BallJoint::setAnchor(const Ogre::Vector3& value) {
+    if (!isFinite(value)) {
+        logLayerMessage("BallJoint::setAnchor refused a non-finite anchor");
+        return;
+    }
     dJointSetBallAnchor(odeJoint, value.x, value.y, value.z);
     anchor = value;
 }

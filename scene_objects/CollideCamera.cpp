@@ -7,6 +7,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <cmath>
+
 // The camera's own turning and aiming calls are the point of this class; Ogre marks them
 // deprecated in favour of the node, but they still act on the camera alone.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -123,6 +125,12 @@ const Ogre::Radian& CollideCamera::getFOVy() {
 }
 
 void CollideCamera::setNearClipDistance(Ogre::Real distance) {
+    // Ogre refuses 0 or less but takes NaN and infinity, which would become the proxy's radius.
+    if (!std::isfinite(distance)) {
+        logLayerMessage("CollideCamera::setNearClipDistance refused the distance " + std::to_string(distance) +
+                        " for '" + name + "'");
+        return;
+    }
     camera->setNearClipDistance(distance);
     updateProxyRadius();
 }
@@ -174,7 +182,7 @@ Ogre::Vector3 CollideCamera::getDerivedDirection() {
 void CollideCamera::updateProxyRadius() {
     if (collisionProxies.empty())
         return;
-    // Ogre refuses a near clip distance of 0 or less, so the radius is never negative.
+    // The near clip distance is always positive and finite (see setNearClipDistance).
     dGeomSphereSetRadius(collisionProxies.front(), camera->getNearClipDistance());
 }
 

@@ -19,6 +19,10 @@ void Hinge2Joint::setAnchor(const Ogre::Vector3& value) {
         logLayerMessage("Hinge2Joint::setAnchor refused: the joint is not attached to two bodies");
         return;
     }
+    if (!isFinite(value)) {
+        logLayerMessage("Hinge2Joint::setAnchor refused a non-finite anchor");
+        return;
+    }
     dJointSetHinge2Anchor(odeJoint, value.x, value.y, value.z);
     anchor = value;
 }

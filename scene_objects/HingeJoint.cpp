@@ -13,6 +13,10 @@ HingeJoint::HingeJoint(JointType jointType, ApplicationObject* first, Applicatio
 }
 
 void HingeJoint::setAnchor(const Ogre::Vector3& value) {
+    if (!isFinite(value)) {
+        logLayerMessage("HingeJoint::setAnchor refused a non-finite anchor");
+        return;
+    }
     dJointSetHingeAnchor(odeJoint, value.x, value.y, value.z);
     anchor = value;
 }

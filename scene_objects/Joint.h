@@ -19,6 +19,7 @@ constexpr JointType kHinge2Joint = 4;
 
 // An ODE joint between two scene objects, in the world's ODE world and in no joint group.
 // A side whose object is missing or not dynamic is tied to the static environment.
+// Anchors and axes that ODE would abort on (non-finite, zero, parallel) are logged and ignored.
 class Joint {
 public:
     using ObjectPair = std::pair<ApplicationObject*, ApplicationObject*>;

@@ -48,11 +48,13 @@ inline bool isFinite(const Ogre::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// ODE normalises quaternions and aborts on a zero one; Ogre's nodes turn one into NaN.
+// ODE normalises quaternions and aborts on a zero one. Ogre's nodes turn a zero one into NaN,
+// and one whose length overflows a float into zero.
 inline bool isUsableQuaternion(const Ogre::Quaternion& q) {
     if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
         return false;
-    return q.Norm() > 0;
+    const Ogre::Real length = q.Norm();
+    return std::isfinite(length) && length > 0;
 }
 
 // A zero or non-finite axis makes ODE abort when it normalises it.

@@ -13,6 +13,10 @@ UniversalJoint::UniversalJoint(JointType jointType, ApplicationObject* first, Ap
 }
 
 void UniversalJoint::setAnchor(const Ogre::Vector3& value) {
+    if (!isFinite(value)) {
+        logLayerMessage("UniversalJoint::setAnchor refused a non-finite anchor");
+        return;
+    }
     dJointSetUniversalAnchor(odeJoint, value.x, value.y, value.z);
     anchor = value;
 }

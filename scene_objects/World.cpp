@@ -9,6 +9,7 @@
 #include "scene_objects/Hinge2Joint.h"
 #include "scene_objects/HingeJoint.h"
 #include "scene_objects/LayerLog.h"
+#include "scene_objects/OdeConvert.h"
 #include "scene_objects/OgreHead.h"
 #include "scene_objects/SliderJoint.h"
 #include "scene_objects/UniversalJoint.h"
@@ -127,6 +128,11 @@ dJointGroupID World::getContactJointGroup() {
 }
 
 void World::setGravity(const Ogre::Vector3& value) {
+    // Every body would take the NaN or infinity in, and ODE aborts on it in a later step.
+    if (!isFinite(value)) {
+        logLayerMessage("World::setGravity refused a non-finite gravity");
+        return;
+    }
     gravity = value;
     dWorldSetGravity(physicsWorld, value.x, value.y, value.z);
 }

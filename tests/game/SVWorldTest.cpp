@@ -116,6 +116,22 @@ TEST_F(SVWorldTest, NamesCountFromZeroInPlainDecimal) {
     EXPECT_EQ(world->takeEnemyName(), "enemy1234");
 }
 
+TEST_F(SVWorldTest, ItemFactoryNamesPlacesAndRegistersWithoutIndexing) {
+    const Ogre::Vector3 where(4, 5, 6);
+    ProbeActor* first = world->createItem<ProbeActor>(where, Ogre::Quaternion::IDENTITY);
+    EXPECT_EQ(first->getName(), "item0");
+    EXPECT_EQ(first->getPosition(), where);
+    EXPECT_EQ(world->getObjects().at("item0"), first);
+    // A failing build still uses up its number.
+    EXPECT_THROW(world->createItem<ThrowingActor>(where, Ogre::Quaternion::IDENTITY), std::runtime_error);
+    EXPECT_EQ(world->itemCounter, 2);
+    ProbeActor* third = world->createItem<ProbeActor>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    EXPECT_EQ(third->getName(), "item2");
+    EXPECT_EQ(world->getObjects().size(), 2u);
+    EXPECT_TRUE(world->enemies.empty());
+    EXPECT_TRUE(world->shots.empty());
+}
+
 TEST_F(SVWorldTest, ShotNamesWrapAfter999) {
     std::vector<std::string> names;
     for (int i = 0; i < 1001; ++i) {

@@ -10,6 +10,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace SceneObjectsTest;
 using SceneObjects::ApplicationObject;
@@ -290,11 +292,57 @@ TEST_F(ApplicationObjectTest, ZeroOrNonFiniteQuaternionIsRefused) {
     probe->setDynamicsEnabled(true, false);
     const Ogre::Quaternion turned(Ogre::Degree(30), Ogre::Vector3::UNIT_Y);
     probe->setOrientation(turned);
-    for (const Ogre::Quaternion& bad : {Ogre::Quaternion(0, 0, 0, 0), Ogre::Quaternion(NAN, 0, 0, 1)}) {
+    // A quaternion whose length overflows a float comes out of Ogre's normalising as zero.
+    for (const Ogre::Quaternion& bad : {Ogre::Quaternion(0, 0, 0, 0), Ogre::Quaternion(NAN, 0, 0, 1),
+                                        Ogre::Quaternion(1e20f, 0, 0, 0)}) {
         probe->setOrientation(bad);
         EXPECT_TRUE(probe->getOrientation().equals(turned, Ogre::Degree(0.01f)));
         const dReal* q = dBodyGetQuaternion(probe->rawBody());
         EXPECT_NEAR(q[0], turned.w, 1e-5);
+    }
+}
+
+TEST_F(ApplicationObjectTest, NonFiniteMovesAndPushesAreRefused) {
+    // Each of these would put a NaN into the body or its proxy, and ODE aborts on the next step
+    // that turns the body or ties it into a contact.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(ApplicationObject*)> act;
+    };
+    const Case cases[] = {
+        {"position", [&](ApplicationObject* o) { o->setPosition(nan, 0, 0); }},
+        {"position vector", [&](ApplicationObject* o) { o->setPosition(Ogre::Vector3(0, inf, 0)); }},
+        {"translation", [&](ApplicationObject* o) { o->translateWorldSpace(0, 0, nan); }},
+        {"linear velocity", [&](ApplicationObject* o) { o->setLinearVelocity(nan, 0, 0); }},
+        {"angular velocity", [&](ApplicationObject* o) { o->setAngularVelocity(Ogre::Vector3(0, inf, 0)); }},
+        {"force", [&](ApplicationObject* o) { o->addForce(nan, 0, 0, 0, 0, 0); }},
+        {"force point", [&](ApplicationObject* o) { o->addForce(Ogre::Vector3::UNIT_X, Ogre::Vector3(0, nan, 0)); }},
+        {"world force", [&](ApplicationObject* o) { o->addForceWorldSpace(0, inf, 0, 0, 0, 0); }},
+        {"world force point", [&](ApplicationObject* o) { o->addForceWorldSpace(1, 0, 0, nan, 0, 0); }},
+        {"torque", [&](ApplicationObject* o) { o->addTorque(Ogre::Vector3(nan, 0, 0)); }},
+        {"world torque", [&](ApplicationObject* o) { o->addTorqueWorldSpace(0, 0, inf); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeObject* probe = world->add("probe", &journal, {0, 0, 0});
+        ProbeObject* other = world->add("other", &journal, {1.5f, 0, 0});
+        probe->setLinearVelocity(1, 0, 0);
+        other->setDynamicsEnabled(true, false);
+
+        c.act(probe);
+        EXPECT_EQ(probe->getPosition(), Ogre::Vector3::ZERO);
+        EXPECT_EQ(probe->toOgreBodyPosition(), Ogre::Vector3::ZERO);
+        EXPECT_EQ(SceneObjects::toOgre(dGeomGetPosition(probe->getCollisionProxies().front())), Ogre::Vector3::ZERO);
+        EXPECT_EQ(probe->getLinearVelocity(), Ogre::Vector3(1, 0, 0));
+        EXPECT_EQ(probe->getAngularVelocity(), Ogre::Vector3::ZERO);
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetForce(probe->rawBody())), Ogre::Vector3::ZERO);
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetTorque(probe->rawBody())), Ogre::Vector3::ZERO);
+        // Touching the other one and stepping stays alive.
+        world->simulationStep(0.02f);
+        EXPECT_TRUE(SceneObjects::isFinite(probe->getPosition()));
+        world->clear();
     }
 }
 

@@ -136,6 +136,23 @@ TEST_F(JointTest, ZeroNonFiniteAndParallelAxesAreRefused) {
     world->simulationStep(0.01f);
 }
 
+TEST_F(JointTest, NonFiniteAnchorsAreRefused) {
+    // ODE takes them, then aborts in the next step that solves the joint.
+    const Ogre::Vector3 bad[] = {Ogre::Vector3(NAN, 0, 0), Ogre::Vector3(0, 0, INFINITY)};
+    for (SceneObjects::JointType type : {0, 2, 3, 4}) {
+        SCOPED_TRACE(type);
+        Joint* joint = world->createJoint("j" + std::to_string(type), type, first, second);
+        joint->setAnchor(kAnchor);
+        for (const Ogre::Vector3& anchor : bad) {
+            joint->setAnchor(anchor);
+            EXPECT_EQ(joint->getAnchor(), kAnchor);
+        }
+    }
+    first->setLinearVelocity(1, 0, 0);
+    world->simulationStep(0.02f);
+    EXPECT_TRUE(SceneObjects::isFinite(first->getPosition()));
+}
+
 TEST_F(JointTest, HingeTwoNeedsTwoDynamicBodies) {
     second->setDynamicsEnabled(false, false);
     Joint* lonely = world->createJoint("lonely", SceneObjects::kHinge2Joint, first, second);

@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 using namespace SceneObjectsTest;
 using SceneObjects::ApplicationObject;
@@ -160,6 +161,12 @@ TEST_F(PrefabTest, CameraProxyFollowsTheNearClipDistance) {
     camera->setNearClipDistance(2);
     EXPECT_NEAR(dGeomSphereGetRadius(proxy), 2, 1e-6);
     EXPECT_FLOAT_EQ(camera->getNearClipDistance(), 2);
+    // Ogre takes a NaN or an infinite distance, and ODE aborts on a NaN radius: both are refused.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        camera->setNearClipDistance(bad);
+        EXPECT_FLOAT_EQ(camera->getNearClipDistance(), 2);
+        EXPECT_NEAR(dGeomSphereGetRadius(proxy), 2, 1e-6);
+    }
     camera->setFOVy(Ogre::Degree(60));
     EXPECT_NEAR(dGeomSphereGetRadius(proxy), 2, 1e-6);
     camera->setFarClipDistance(500);

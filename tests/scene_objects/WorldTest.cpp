@@ -313,6 +313,14 @@ TEST_F(WorldTest, WorldIsTheSingletonWhileItLives) {
     dWorldGetGravity(world->getPhysicsWorld(), g);
     EXPECT_NEAR(g[1], -9.8, 1e-5);
     EXPECT_NEAR(dWorldGetCFM(world->getPhysicsWorld()), 1e-5, 1e-12);
+
+    // A non-finite gravity would reach every body; it is refused and the last one kept.
+    world->setGravity({0, std::numeric_limits<float>::quiet_NaN(), 0});
+    world->setGravity({std::numeric_limits<float>::infinity(), 0, 0});
+    EXPECT_EQ(world->getGravity(), Ogre::Vector3(0, -9.8f, 0));
+    dWorldGetGravity(world->getPhysicsWorld(), g);
+    EXPECT_NEAR(g[1], -9.8, 1e-5);
+    EXPECT_EQ(g[0], 0);
 }
 
 TEST_F(WorldTest, EveryWorldTypeIsAccepted) {
