@@ -1,5 +1,6 @@
 #include "game/SVApplication.h"
 
+#include "game/SVActionFrameListener.h"
 #include "game/SVDebugText.h"
 #include "game/SVFrameListener.h"
 #include "game/SVGameData.h"
@@ -239,7 +240,9 @@ void SVApplication::createSoundManager() {
 }
 
 void SVApplication::createFrameListener() {
-    currentListener = new SVOpeningFrameListener(renderWindow, camera);
+    currentListener = createActionTestEntry(renderWindow, camera);
+    if (!currentListener)
+        currentListener = new SVOpeningFrameListener(renderWindow, camera);
     root->addFrameListener(currentListener);
     new SVDebugText();
 }

@@ -106,7 +106,8 @@ TEST(ScenesIntegration, PrintWritesNewScreenshotsAndKeepsOldOnes) {
         EXPECT_EQ(size.first, 640u) << name;
         EXPECT_EQ(size.second, 480u) << name;
     }
-    EXPECT_FALSE(TestSupport::fileExists(dataPath(result, "screenshot_4.png")));
+    // How many files one held key writes depends on frame times (the lock is half a second),
+    // so this test does not count them.
     TestSupport::removeTree(result);
 }
 

@@ -2,6 +2,7 @@
 
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
+#include <OgreGpuProgramManager.h>
 #include <OgreOverlaySystem.h>
 #include <OgreTextureManager.h>
 
@@ -17,6 +18,8 @@ HeadlessOgre::HeadlessOgre() {
     mRoot = new Ogre::Root("", "", "");
     new Ogre::DefaultHardwareBufferManager();
     new Ogre::DefaultTextureManager();
+    // Materials that name GPU programs (the bloom passes) need a program manager to parse.
+    new Ogre::GpuProgramManager();
     // Particle systems and animations attached to nodes need the controllers.
     if (!Ogre::ControllerManager::getSingletonPtr())
         new Ogre::ControllerManager();

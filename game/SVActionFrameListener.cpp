@@ -1,0 +1,225 @@
+#include "game/SVActionFrameListener.h"
+
+#include "game/HDRListener.h"
+#include "game/SVDebugText.h"
+#include "game/SVGameData.h"
+#include "game/SVInputState.h"
+#include "game/SVResultFrameListener.h"
+#include "game/SVWorld.h"
+#include "game/actors/SVMyCharacter.h"
+#include "game/rules/ActionRules.h"
+#include "sound/SoundManager.h"
+
+#include <OgreCamera.h>
+#include <OgreCompositorManager.h>
+#include <OgreLogManager.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayElement.h>
+#include <OgreOverlayManager.h>
+#include <OgreParticleEmitter.h>
+#include <OgreParticleSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+#include <OgreViewport.h>
+
+#include <cstdlib>
+
+namespace Solvane {
+
+namespace {
+const char* const kBloomCompositor = "HDR";
+const char* const kHudOverlay = "action/display";
+
+struct PreloadEntity {
+    const char* entity;
+    const char* mesh;
+};
+const PreloadEntity kPreloads[] = {
+    {"prepareEntity1", "baller.mesh"}, {"prepareEntity2", "triangler.mesh"}, {"prepareEntity3", "cuber.mesh"},
+    {"prepareEntity4", "chakram.mesh"}, {"prepareEntity5", "star.mesh"},     {"prepareEntity6", "boss.mesh"},
+    {"prepareEntity7", "snake.mesh"},   {"prepareEntity8", "spear.mesh"},
+};
+
+struct AppearLine {
+    const char* name;
+    Ogre::Vector3 position;
+    Ogre::Real yawDegrees;
+};
+// The corners of a 240 × 240 square around the player's start point.
+const AppearLine kAppearLinePlaces[SVActionFrameListener::kAppearLines] = {
+    {"appearline1", Ogre::Vector3(120, 0, -470), 0},
+    {"appearline2", Ogre::Vector3(-120, 0, -470), 90},
+    {"appearline3", Ogre::Vector3(-120, 0, -230), 180},
+    {"appearline4", Ogre::Vector3(120, 0, -230), 270},
+};
+
+Ogre::SceneManager* currentSceneManager(Ogre::Camera* camera)
+{
+    return camera->getSceneManager();
+}
+
+// The camera's own pose calls are deprecated in this engine but still work.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void aimCamera(Ogre::Camera* camera, const Ogre::Vector3& position, const Ogre::Vector3& target)
+{
+    camera->setPosition(position);
+    camera->lookAt(target);
+}
+#pragma GCC diagnostic pop
+}
+
+SVActionFrameListener::SVActionFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
+    : SVFrameListener(window, camera), introTime(kIntroSeconds)
+{
+    Ogre::SceneManager* sm = currentSceneManager(camera);
+    sm->clearScene();
+    for (const PreloadEntity& preload : kPreloads)
+        sm->createEntity(preload.entity, preload.mesh);
+
+    // Warm-up: loads the player's meshes, templates and sounds before play.
+    delete new SVMyCharacter();
+
+    if (SVGameData::getSingleton()->highQuality)
+        startBloom();
+}
+
+// A missing or unsupported compositor means no bloom, not a failed stage.
+void SVActionFrameListener::startBloom()
+{
+    Ogre::Viewport* viewport = renderWindow->getViewport(0);
+    Ogre::CompositorInstance* instance =
+        Ogre::CompositorManager::getSingleton().addCompositor(viewport, kBloomCompositor, 0);
+    if (!instance) {
+        Ogre::LogManager::getSingleton().logMessage("Compositor HDR is missing or unsupported: no bloom");
+        return;
+    }
+    Ogre::CompositorManager::getSingleton().setCompositorEnabled(viewport, kBloomCompositor, true);
+    hdrListener = new HDRListener();
+    instance->addListener(hdrListener);
+    hdrListener->setViewportSize(viewport->getActualWidth(), viewport->getActualHeight());
+    hdrListener->computeBloomWeights(instance);
+    Ogre::LogManager::getSingleton().logMessage(
+        "Bloom on: rt_bloom0 is " + Ogre::StringConverter::toString(hdrListener->bloomTextureSize) + " texels wide");
+}
+
+SVActionFrameListener::~SVActionFrameListener()
+{
+    Ogre::SceneManager* sm = currentSceneManager(camera);
+    for (Ogre::ParticleSystem*& line : appearLines) {
+        if (line)
+            sm->destroyParticleSystem(line);
+        line = nullptr;
+    }
+    if (skyParticles)
+        sm->destroyParticleSystem(skyParticles);
+    skyParticles = nullptr;
+    SoundManager::getSingleton().StopAllSounds();
+    if (Ogre::Overlay* hud = Ogre::OverlayManager::getSingleton().getByName(kHudOverlay))
+        hud->hide();
+    if (SVGameData::getSingleton()->highQuality) {
+        if (hdrListener)
+            Ogre::CompositorManager::getSingleton().removeCompositor(renderWindow->getViewport(0), kBloomCompositor);
+        delete hdrListener;
+        hdrListener = nullptr;
+    }
+}
+
+bool SVActionFrameListener::frameStarted(const Ogre::FrameEvent&)
+{
+    return true;
+}
+
+void SVActionFrameListener::createScene(Ogre::SceneManager* sceneManager)
+{
+    for (int i = 0; i < kAppearLines; ++i) {
+        const AppearLine& place = kAppearLinePlaces[i];
+        appearLines[i] = sceneManager->createParticleSystem(place.name, "solvane/appearline");
+        sceneManager->getRootSceneNode()
+            ->createChildSceneNode(place.position, Ogre::Quaternion(Ogre::Degree(place.yawDegrees), Ogre::Vector3::UNIT_Y))
+            ->attachObject(appearLines[i]);
+    }
+}
+
+// One frame of play, in this order: clock, orbit or player creation, HUD, the end on death
+// (before stepping), the world step, the sound listener, and last the end on Escape.
+bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
+{
+    if (!SVFrameListener::frameEnded(event))
+        return false;
+    const Ogre::Real dt = event.timeSinceLastFrame;
+    SVGameData* record = SVGameData::getSingleton();
+
+    elapsedTime += dt;
+    record->playTime = elapsedTime;
+
+    if (introTime > 0) {
+        // Only escape passes through the orbit.
+        inputState.up = inputState.down = inputState.right = inputState.left = false;
+        inputState.shot = inputState.special = inputState.space = false;
+        aimCamera(camera, orbitCameraPosition(introTime), kOrbitTarget);
+        introTime -= dt;
+    } else if (!playerCreated) {
+        playerCreated = true;
+        SVMyCharacter* player = SVWorld::getSingletonPtr()->createMyCharacter(kPlayerStart, Ogre::Quaternion::IDENTITY);
+        player->attachCamera(camera);
+        if (Ogre::Overlay* hud = Ogre::OverlayManager::getSingleton().getByName(kHudOverlay))
+            hud->show();
+        for (Ogre::ParticleSystem* line : appearLines) {
+            if (line && line->getNumEmitters() > 0)
+                line->getEmitter(0)->setEnabled(false);
+        }
+    }
+
+    if (SVDebugText* debug = SVDebugText::getSingletonPtr())
+        debug->addDebugText("Level:" + Ogre::StringConverter::toString(level));
+    updateHud();
+
+    SVWorld* world = SVWorld::getSingletonPtr();
+    SVMyCharacter* player = world ? world->player : nullptr;
+    if (player && player->dead) {
+        record->nextListener = new SVResultFrameListener(renderWindow, camera, stageIndex);
+        return false;
+    }
+
+    world->simulationStep(dt);
+    if (player)
+        SoundManager::getSingleton().UpdateListener(player->getSceneNode(), dt);
+
+    if (inputState.escape) {
+        inputState.escape = false;
+        record->nextListener = new SVResultFrameListener(renderWindow, camera, stageIndex);
+        return false;
+    }
+    return true;
+}
+
+void SVActionFrameListener::updateHud()
+{
+    const SVGameData* record = SVGameData::getSingleton();
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    overlays.getOverlayElement("action/time/text")->setCaption(timeCaption(elapsedTime));
+    overlays.getOverlayElement("action/score/text")
+        ->setCaption("Score : " + Ogre::StringConverter::toString(record->score));
+    Ogre::OverlayElement* chain = overlays.getOverlayElement("action/comb/text");
+    chain->setCaption("Energy Chain : " + Ogre::StringConverter::toString(record->energyChain));
+    chain->setColour(Ogre::ColourValue(1, 1, 1, chainAlpha(elapsedTime, record->energyChainTime)));
+}
+
+SVFrameListener* createActionTestEntry(Ogre::RenderWindow* window, Ogre::Camera* camera)
+{
+    const char* stage = std::getenv("SOLVANE_ACTION_STAGE");
+    if (!stage || !*stage)
+        return nullptr;
+    char* end = nullptr;
+    const long index = std::strtol(stage, &end, 10);
+    if (*end != '\0' || index < 0 || index > 4)
+        return nullptr;
+    auto* listener = new SVActionFrameListener(window, camera);
+    listener->stageIndex = int(index);
+    return listener;
+}
+
+}

@@ -1,0 +1,56 @@
+#include "game/actors/SVCharacter.h"
+
+#include "game/rules/ActionRules.h"
+
+namespace Solvane {
+
+SVCharacter::SVCharacter(const Ogre::String& name) : ApplicationObject(name)
+{
+    typeName = "character";
+}
+
+SVCharacter::~SVCharacter()
+{
+    animations.clear();
+}
+
+void SVCharacter::setUp(const Ogre::String&)
+{
+}
+
+void SVCharacter::addEnergy(Ogre::Real amount)
+{
+    energy += amount;
+}
+
+void SVCharacter::setAnimation(Ogre::AnimationState* state)
+{
+    if (state == currentAnimation)
+        return;
+    currentAnimation = state;
+    state->setEnabled(true);
+    state->setWeight(0);
+}
+
+void SVCharacter::update(Ogre::Real step)
+{
+    if (!currentAnimation)
+        return;
+    // Animations play at twice real time.
+    currentAnimation->addTime(2 * step);
+    currentAnimation->setWeight(fadeInWeight(currentAnimation->getWeight(), step));
+    for (auto& entry : animations) {
+        Ogre::AnimationState* state = entry.second;
+        if (state == currentAnimation || !state->getEnabled())
+            continue;
+        const FadeOut fade = fadeOutWeight(state->getWeight(), step);
+        if (fade.stillEnabled) {
+            state->setWeight(fade.weight);
+        } else {
+            state->setTimePosition(0);
+            state->setEnabled(false);
+        }
+    }
+}
+
+}

@@ -1,0 +1,156 @@
+// The real program, started straight in an action scene (SOLVANE_ACTION_STAGE), driven with
+// held keys: the orbit, the player running and turning, Escape to the result and out.
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+using namespace TestSupport;
+
+namespace {
+
+void pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+}
+
+// A key held across at least one whole frame, however long frames take under load.
+void holdUntil(RunningProgram& program, const char* key, const std::function<bool()>& done)
+{
+    program.xdotool({"keydown", key});
+    program.waitFor(done, 40);
+    program.xdotool({"keyup", key});
+}
+
+int lineCount(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line))
+        ++n;
+    return n;
+}
+
+// Runs one play of stage 0; screenshots land in the copied tree's data folder.
+RunResult playOnce(const std::vector<std::string>& args, std::vector<std::string>& shots)
+{
+    RunOptions options;
+    options.program = "data/solvane";
+    options.workDir = "data";
+    options.args = args;
+    options.env = {{"SOLVANE_ACTION_STAGE", "0"}};
+    options.timeoutSeconds = 120;
+    // A display of its own: keys go to the focused window, and tests run side by side.
+    options.screenWidth = 800;
+    options.screenHeight = 600;
+    options.drive = [&shots](RunningProgram& program) {
+        // The opening orbit lasts 6.28 s of frame time.
+        pause(3);
+        if (program.screenshot(program.workPath("orbit.png")))
+            shots.push_back("orbit.png");
+        pause(6);
+        if (program.screenshot(program.workPath("player.png")))
+            shots.push_back("player.png");
+        program.xdotool({"keydown", "Up"});
+        pause(2);
+        if (program.screenshot(program.workPath("run.png")))
+            shots.push_back("run.png");
+        program.xdotool({"keydown", "Right"});
+        pause(1.5);
+        if (program.screenshot(program.workPath("turn.png")))
+            shots.push_back("turn.png");
+        program.xdotool({"keyup", "Right"});
+        program.xdotool({"keyup", "Up"});
+        pause(0.5);
+        // Held until the result scene has recorded the play, however slow the frames are,
+        // and let go at once so that the result screen stays.
+        holdUntil(program, "Escape", [&program] { return fileExists(program.workPath("save.dat")); });
+        // The result screen shows its background after two seconds.
+        pause(3);
+        if (!program.exited() && program.screenshot(program.workPath("result.png")))
+            shots.push_back("result.png");
+        holdUntil(program, "Escape", [&program] { return program.exited(); });
+    };
+    return runProgram(options);
+}
+
+void finish(const RunResult& result, const std::vector<std::string>& shots)
+{
+    // Set SOLVANE_KEEP_TREE to keep the screenshots for a look.
+    if (std::getenv("SOLVANE_KEEP_TREE")) {
+        for (const std::string& shot : shots)
+            std::cout << "screenshot: " << result.workPath(shot) << "\n";
+        return;
+    }
+    removeTree(result);
+}
+
+}
+
+TEST(ActionSceneRun, OrbitPlayerRunsAndEscapeLeadsToTheResult)
+{
+    std::vector<std::string> shots;
+    RunResult result = playOnce({}, shots);
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut) << result.stderrText;
+    EXPECT_EQ(0, result.exitCode) << result.stderrText;
+    EXPECT_GE(shots.size(), 4u);
+    // The result scene recorded the play in "save.dat".
+    EXPECT_TRUE(fileExists(result.workPath("save.dat")));
+    EXPECT_EQ(10, lineCount(readFile(result.workPath("save.dat"))));
+    EXPECT_NE(std::string::npos, result.ogreLog.find("solvane.mesh"));
+    EXPECT_EQ(std::string::npos, result.ogreLog.find("Bloom on"));
+    finish(result, shots);
+}
+
+TEST(ActionSceneRun, HighQualityAddsTheBloom)
+{
+    std::vector<std::string> shots;
+    RunResult result = playOnce({"hq"}, shots);
+    EXPECT_FALSE(result.timedOut) << result.stderrText;
+    EXPECT_EQ(0, result.exitCode) << result.stderrText;
+    EXPECT_TRUE(fileExists(result.workPath("save.dat")));
+    // The compositor was found and compiled: its blur materials were set up.
+    EXPECT_EQ(std::string::npos, result.ogreLog.find("no bloom")) << result.ogreLog.substr(0, 4000);
+    EXPECT_EQ(std::string::npos, result.ogreLog.find("HDRListener:")) << "a blur pass lacked its constants";
+    EXPECT_NE(std::string::npos, result.ogreLog.find("Bloom on: rt_bloom0 is 128 texels wide"));
+    finish(result, shots);
+}
+
+TEST(ActionSceneRun, HighQualityWithoutTheCompositorPlaysWithoutBloom)
+{
+    RunOptions options;
+    options.program = "data/solvane";
+    options.workDir = "data";
+    options.args = {"hq"};
+    options.env = {{"SOLVANE_ACTION_STAGE", "1"}};
+    options.timeoutSeconds = 90;
+    options.screenWidth = 800;
+    options.screenHeight = 600;
+    options.prepare = [](const std::string& root) {
+        std::remove((root + "/data/media/action_bloom.compositor").c_str());
+    };
+    options.drive = [](RunningProgram& program) {
+        program.waitForLog("no bloom", 30);
+        pause(1);
+        holdUntil(program, "Escape", [&program] { return fileExists(program.workPath("save.dat")); });
+        pause(1);
+        holdUntil(program, "Escape", [&program] { return program.exited(); });
+    };
+    RunResult result = runProgram(options);
+    EXPECT_FALSE(result.timedOut) << result.stderrText;
+    EXPECT_EQ(0, result.exitCode) << result.stderrText;
+    EXPECT_NE(std::string::npos, result.ogreLog.find("Compositor HDR is missing or unsupported: no bloom"));
+    EXPECT_EQ(std::string::npos, result.ogreLog.find("Bloom on"));
+    EXPECT_TRUE(fileExists(result.workPath("save.dat")));
+    removeTree(result);
+}
