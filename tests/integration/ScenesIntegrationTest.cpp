@@ -88,7 +88,7 @@ TEST(ScenesIntegration, PrintWritesNewScreenshotsAndKeepsOldOnes) {
         press(program, "Print");
         firstWritten = program.waitFor(
             [&] { return pngSize(TestSupport::readFile(program.workPath("screenshot_2.png"))).first > 0; }, 20);
-        // Print is taken again a second after it was taken; leave room for slow frames.
+        // Print is taken again half a second after it was taken; leave room for slow frames.
         pause(1.6);
         press(program, "Print");
         secondWritten = program.waitFor(
@@ -160,6 +160,43 @@ TEST(ScenesIntegration, ZOnTheTitleEndsNamingTheMissingStageSelect) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
     EXPECT_NE(result.ogreLog.find("SVStageSelectFrameListener does not exist yet"), std::string::npos);
+    TestSupport::removeTree(result);
+}
+
+// The scene loop takes each successor over: the play ends on the result screen, and Z there
+// brings the title back after the action scene has cleared the scene.
+TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
+    RunOptions options = gameOptions();
+    options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+    options.timeoutSeconds = 120;
+    double resultBrightness = -1;
+    bool titleBack = false;
+    options.drive = [&](RunningProgram& program) {
+        ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+        // Escape ends the play; let go once the result has recorded it, so the result stays.
+        program.xdotool({"keydown", "Escape"});
+        program.waitFor([&] { return TestSupport::fileExists(program.workPath("save.dat")); }, 40);
+        program.xdotool({"keyup", "Escape"});
+        // The background is opaque from three seconds on.
+        pause(3.5);
+        const std::string shot = program.workPath("result-shot.png");
+        if (program.screenshot(shot))
+            resultBrightness = meanBrightness(shot, "100x60+20+400");
+        // Z is still down when the title's first frame polls it, and the title, until the stage
+        // select exists, says so in the log and ends the game.
+        program.xdotool({"keydown", "z"});
+        titleBack = program.waitForLog("SVStageSelectFrameListener does not exist yet", 30);
+        program.xdotool({"keyup", "z"});
+        waitForExit(program);
+    };
+    RunResult result = TestSupport::runProgram(options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_EQ(result.ogreLog.find("Exception"), std::string::npos) << result.ogreLog;
+    // The result's background covers the title's light grey.
+    EXPECT_GT(resultBrightness, 0);
+    EXPECT_LT(resultBrightness, 0.9);
+    EXPECT_TRUE(titleBack);
     TestSupport::removeTree(result);
 }
 

@@ -11,6 +11,9 @@ using TestSupport::RunningProgram;
 using TestSupport::RunOptions;
 using TestSupport::RunResult;
 
+// What a window manager sends when the user closes a window (CloseRequest.cpp).
+bool sendCloseRequest(const std::string& display, unsigned long window);
+
 namespace {
 
 const char* const kPortraitRefusal =
@@ -277,6 +280,21 @@ TEST(StartupTest, MinimisingDoesNotEndTheGameButTurningToPortraitDoes) {
     EXPECT_TRUE(aliveAfterMinimise);
     expectCleanShutdown(result);
     EXPECT_NE(result.stderrText.find(kApology), std::string::npos) << result.stderrText;
+}
+
+TEST(StartupTest, ClosingTheWindowEndsTheProgram) {
+    RunOptions options = gameOptions();
+    options.timeoutSeconds = 40;
+    bool asked = false;
+    options.drive = [&](RunningProgram& program) {
+        ASSERT_TRUE(waitForTitle(program));
+        asked = sendCloseRequest(program.display(), std::stoul(gameWindowId(program)));
+        program.waitFor([&] { return program.exited(); }, 30);
+    };
+    const RunResult result = TestSupport::runProgram(options);
+    Cleanup cleanup{result};
+    EXPECT_TRUE(asked);
+    expectCleanShutdown(result);
 }
 
 }
