@@ -166,30 +166,54 @@ TEST(ScenesIntegration, ZOnTheTitleEndsNamingTheMissingStageSelect) {
 // The scene loop takes each successor over: the play ends on the result screen, and Z there
 // brings the title back after the action scene has cleared the scene.
 TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
-    RunOptions options = gameOptions();
-    options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
-    options.timeoutSeconds = 120;
     double resultBrightness = -1;
     bool titleBack = false;
-    options.drive = [&](RunningProgram& program) {
-        ASSERT_TRUE(program.waitForLog(kInputReady, 60));
-        // Escape ends the play; let go once the result has recorded it, so the result stays.
-        program.xdotool({"keydown", "Escape"});
-        program.waitFor([&] { return TestSupport::fileExists(program.workPath("save.dat")); }, 40);
-        program.xdotool({"keyup", "Escape"});
-        // The background is opaque from three seconds on.
-        pause(3.5);
-        const std::string shot = program.workPath("result-shot.png");
-        if (program.screenshot(shot))
-            resultBrightness = meanBrightness(shot, "100x60+20+400");
-        // Z is still down when the title's first frame polls it, and the title, until the stage
-        // select exists, says so in the log and ends the game.
-        program.xdotool({"keydown", "z"});
-        titleBack = program.waitForLog("SVStageSelectFrameListener does not exist yet", 30);
-        program.xdotool({"keyup", "z"});
-        waitForExit(program);
-    };
-    RunResult result = TestSupport::runProgram(options);
+    bool escapeReachedTheResult = false;
+    RunResult result;
+    // Escape ends the play and, held for more than half a second of the result's frames, the
+    // program too. On a busy machine one slow frame can use up that half second before the key
+    // is let go; such a run says nothing about the hand-over, so it is run again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RunOptions options = gameOptions();
+        options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+        options.timeoutSeconds = 120;
+        resultBrightness = -1;
+        titleBack = false;
+        escapeReachedTheResult = false;
+        options.drive = [&](RunningProgram& program) {
+            ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+            // Let go once the result has recorded the play, so the result stays. A key that
+            // comes before the window has the focus is lost: press again until it is taken.
+            const auto recorded = [&] { return TestSupport::fileExists(program.workPath("save.dat")); };
+            for (int press = 0; press < 8 && !recorded() && !program.exited(); ++press) {
+                program.xdotool({"keydown", "Escape"});
+                program.waitFor(recorded, 5);
+                program.xdotool({"keyup", "Escape"});
+            }
+            pause(0.3);
+            if (program.exited()) {
+                escapeReachedTheResult = true;
+                return;
+            }
+            // The background is opaque from three seconds on.
+            pause(3.2);
+            const std::string shot = program.workPath("result-shot.png");
+            if (program.screenshot(shot))
+                resultBrightness = meanBrightness(shot, "100x60+20+400");
+            // Z is still down when the title's first frame polls it, and the title, until the
+            // stage select exists, says so in the log and ends the game.
+            program.xdotool({"keydown", "z"});
+            titleBack = program.waitForLog("SVStageSelectFrameListener does not exist yet", 30);
+            program.xdotool({"keyup", "z"});
+            waitForExit(program);
+        };
+        if (attempt > 0)
+            TestSupport::removeTree(result);
+        result = TestSupport::runProgram(options);
+        if (!escapeReachedTheResult)
+            break;
+    }
+    ASSERT_FALSE(escapeReachedTheResult) << "Escape was still down when the result took it, three times";
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
     EXPECT_EQ(result.ogreLog.find("Exception"), std::string::npos) << result.ogreLog;
