@@ -1,5 +1,6 @@
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/ScreenProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,14 @@
 using TestSupport::RunningProgram;
 using TestSupport::RunOptions;
 using TestSupport::RunResult;
+using TestSupport::meanBrightness;
+using TestSupport::pause;
+using TestSupport::pngSize;
 
 namespace {
 
 // Logged once the first scene listener has the keyboard.
 const char* const kInputReady = "Input: keyboard";
-
-void pause(double seconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
-}
 
 // The keyboard is polled once a frame and learns keys only from their events, so a key is
 // held for a few frames rather than tapped.
@@ -27,32 +27,6 @@ void press(RunningProgram& program, const std::string& key, double seconds = 0.3
     program.xdotool({"keydown", key});
     pause(seconds);
     program.xdotool({"keyup", key});
-}
-
-// Width and height from a PNG's header, or 0 × 0 when it is not a PNG.
-std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
-        return {0, 0};
-    auto be32 = [&](std::size_t at) {
-        return (unsigned(static_cast<unsigned char>(bytes[at])) << 24) |
-               (unsigned(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-               (unsigned(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-               unsigned(static_cast<unsigned char>(bytes[at + 3]));
-    };
-    return {be32(16), be32(20)};
-}
-
-// Mean brightness 0..1 of a region of a picture.
-double meanBrightness(const std::string& png, const std::string& geometry) {
-    FILE* pipe = popen(("convert '" + png + "' -crop " + geometry +
-                        " +repage -colorspace gray -format '%[fx:mean]' info: 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return -1;
-    double mean = -1;
-    if (fscanf(pipe, "%lf", &mean) != 1)
-        mean = -1;
-    pclose(pipe);
-    return mean;
 }
 
 RunOptions gameOptions() {

@@ -1,4 +1,5 @@
 #include "tests/support/ProgramRunner.h"
+#include "tests/support/ScreenProbe.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -47,19 +48,6 @@ bool waitForGameWindow(RunningProgram& program, double seconds = 30) {
     return program.waitFor([&] { return !gameWindowId(program).empty(); }, seconds);
 }
 
-// The number of distinct colours in a region of a PNG.
-int colours(const std::string& png, const std::string& geometry) {
-    FILE* pipe = popen(("convert '" + png + "' -crop " + geometry +
-                        " +repage -format %k info: 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return -1;
-    int count = -1;
-    if (fscanf(pipe, "%d", &count) != 1)
-        count = -1;
-    pclose(pipe);
-    return count;
-}
-
 // Screenshots until the title scene shows more than a plain background in the window; the
 // scene is then running and its keyboard exists.
 bool waitForTitle(RunningProgram& program, int* titleColours = nullptr,
@@ -67,7 +55,7 @@ bool waitForTitle(RunningProgram& program, int* titleColours = nullptr,
     const std::string shot = program.workPath(name);
     int count = -1;
     const bool shown = program.waitFor([&] {
-        count = program.screenshot(shot) ? colours(shot, "640x480+0+0") : -1;
+        count = program.screenshot(shot) ? TestSupport::colourCount(shot, "640x480+0+0") : -1;
         return count > 8;
     }, 60);
     if (titleColours)
@@ -122,7 +110,7 @@ TEST(StartupTest, OpensTheWindowRendersTheTitleAndEndsOnEscape) {
         windowClass = capture(program, "xprop -id " + id + " WM_CLASS");
         // The title draws its particles over the light background within a few frames.
         waitForTitle(program, &titleColours);
-        outsideColours = colours(program.workPath("title-shot.png"), "100x100+700+600");
+        outsideColours = TestSupport::colourCount(program.workPath("title-shot.png"), "100x100+700+600");
         holdUntilExit(program, "Escape");
     };
     const RunResult result = TestSupport::runProgram(options);
@@ -204,7 +192,7 @@ TEST(StartupTest, PortraitRefusalShowsARealBoxThatReturnCloses) {
     options.drive = [&](RunningProgram& program) {
         const std::string shot = program.workPath("box-shot.png");
         program.waitFor([&] {
-            boxColours = program.screenshot(shot) ? colours(shot, "768x1024+0+0") : -1;
+            boxColours = program.screenshot(shot) ? TestSupport::colourCount(shot, "768x1024+0+0") : -1;
             return boxColours > 2;
         }, 20);
         // The box waits for an answer.

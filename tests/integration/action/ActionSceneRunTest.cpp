@@ -1,6 +1,7 @@
 // The real program, started straight in an action scene (SOLVANE_ACTION_STAGE), driven with
 // held keys: the orbit, the player running and turning, Escape to the result and out.
 #include "tests/support/ProgramRunner.h"
+#include "tests/support/ScreenProbe.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 using namespace TestSupport;
 
 namespace {
-
-void pause(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
-}
 
 // A key held across at least one whole frame, however long frames take under load.
 void holdUntil(RunningProgram& program, const char* key, const std::function<bool()>& done)
