@@ -29,17 +29,7 @@ void press(RunningProgram& program, const std::string& key, double seconds = 0.3
     program.xdotool({"keyup", key});
 }
 
-RunOptions gameOptions() {
-    RunOptions options;
-    options.program = "data/solvane";
-    options.workDir = "data";
-    options.env = {{"SOLVANE_NO_MESSAGE_BOX", "1"}};
-    options.timeoutSeconds = 90;
-    // A screen of its own: keys typed on a shared display reach whichever window has focus.
-    options.screenWidth = 800;
-    options.screenHeight = 600;
-    return options;
-}
+RunOptions gameOptions() { return TestSupport::gameRunOptions(800, 600); }
 
 std::string dataPath(const RunResult& result, const std::string& name) {
     return result.treeRoot + "/data/" + name;

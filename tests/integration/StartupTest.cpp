@@ -74,17 +74,7 @@ void holdUntilExit(RunningProgram& program, const std::string& key, double secon
     }, seconds);
 }
 
-RunOptions gameOptions() {
-    RunOptions options;
-    options.program = "data/solvane";
-    options.workDir = "data";
-    options.env = {{"SOLVANE_NO_MESSAGE_BOX", "1"}};
-    options.timeoutSeconds = 90;
-    // A display of its own: tests run in parallel, and keys go to whichever window has focus.
-    options.screenWidth = 1024;
-    options.screenHeight = 768;
-    return options;
-}
+RunOptions gameOptions() { return TestSupport::gameRunOptions(1024, 768); }
 
 void expectCleanShutdown(const RunResult& result) {
     EXPECT_FALSE(result.timedOut);

@@ -121,6 +121,17 @@ int runTool(const std::vector<std::string>& argv, const std::string& display) {
 
 std::string builtTree() { return SOLVANE_TREE_DIR; }
 
+RunOptions gameRunOptions(int screenWidth, int screenHeight) {
+    RunOptions options;
+    options.program = "data/solvane";
+    options.workDir = "data";
+    options.env = {{"SOLVANE_NO_MESSAGE_BOX", "1"}};
+    options.timeoutSeconds = 90;
+    options.screenWidth = screenWidth;
+    options.screenHeight = screenHeight;
+    return options;
+}
+
 std::string RunningProgram::workPath(const std::string& name) const { return mWorkDir + "/" + name; }
 
 bool RunningProgram::exited() {

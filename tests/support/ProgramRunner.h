@@ -73,6 +73,10 @@ struct RunResult {
 RunResult runProgram(const RunOptions& options);
 void removeTree(const RunResult& result);
 
+// The game in its data folder, on a screen of its own (tests run in parallel, and keys go to
+// whichever window has the focus), with message boxes on stderr only.
+RunOptions gameRunOptions(int screenWidth = 1024, int screenHeight = 768);
+
 // Where the built runnable tree is.
 std::string builtTree();
 
