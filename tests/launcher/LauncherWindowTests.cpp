@@ -105,18 +105,25 @@ std::map<std::string, int> geometry(const TestSupport::RunningProgram& program,
     return values;
 }
 
+// The launcher on a screen of its own: clicks and keys on a shared display reach whichever
+// window is there.
+TestSupport::RunOptions launcherOptions()
+{
+    TestSupport::RunOptions options;
+    options.program = "launcher";
+    options.timeoutSeconds = 90;
+    options.screenWidth = 1024;
+    options.screenHeight = 768;
+    return options;
+}
+
 }
 
 TEST(LauncherWindowTest, ShowsStartsTheGameOnAClickAndEndsOnEscape)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
-    TestSupport::RunOptions options;
-    options.program = "launcher";
-    options.timeoutSeconds = 90;
-    // A screen of its own: clicks and keys on a shared display reach whichever window is there.
-    options.screenWidth = 1024;
-    options.screenHeight = 768;
+    TestSupport::RunOptions options = launcherOptions();
     options.prepare = [](const std::string& root) {
         makeFolder(root + "/data");
         writeStubGame(root + "/data/solvane");
@@ -163,12 +170,7 @@ TEST(LauncherWindowTest, FailedStartShowsTheMessageWithItsWarningSign)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
-    TestSupport::RunOptions options;
-    options.program = "launcher";
-    options.timeoutSeconds = 90;
-    // A screen of its own: clicks and keys on a shared display reach whichever window is there.
-    options.screenWidth = 1024;
-    options.screenHeight = 768;
+    TestSupport::RunOptions options = launcherOptions();
     options.prepare = [](const std::string& root) { removeFolder(root + "/data"); };
     int orange = -1;
     bool boxShown = false;
