@@ -7,6 +7,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/actors/SVMyCharacter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/actors/SVMyCharacterWeapons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/actors/SVMyCharacterStatus.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SVActionFrameListener.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SVPauseFrameListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scenes/SVActionFrameListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scenes/SVPauseFrameListener.cpp
 )

@@ -2,9 +2,9 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SVInputState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SVInputDevices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SVDebugText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SVFrameListener.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SVOpeningFrameListener.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SVResultFrameListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scenes/SVFrameListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scenes/SVOpeningFrameListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scenes/SVResultFrameListener.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/InputMapping.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/Fades.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/ResultRules.cpp

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/SVDebugText.h"
-#include "game/SVFrameListener.h"
+#include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
 #include "game/SVInputDevices.h"
 #include "game/SVInputState.h"

@@ -1,7 +1,7 @@
-#include "game/SVActionFrameListener.h"
+#include "game/scenes/SVActionFrameListener.h"
 
-#include "game/SVPauseFrameListener.h"
-#include "game/SVResultFrameListener.h"
+#include "game/scenes/SVPauseFrameListener.h"
+#include "game/scenes/SVResultFrameListener.h"
 #include "game/actors/SVMyCharacter.h"
 #include "tests/game/action/ActionFixture.h"
 

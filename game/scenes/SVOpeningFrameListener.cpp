@@ -1,4 +1,4 @@
-#include "game/SVOpeningFrameListener.h"
+#include "game/scenes/SVOpeningFrameListener.h"
 
 #include "game/SVGameData.h"
 #include "game/TouchPoint.h"

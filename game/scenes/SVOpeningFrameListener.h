@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/SVFrameListener.h"
+#include "game/scenes/SVFrameListener.h"
 
 namespace Ogre {
 class Overlay;

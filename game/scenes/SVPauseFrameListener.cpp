@@ -1,4 +1,4 @@
-#include "game/SVPauseFrameListener.h"
+#include "game/scenes/SVPauseFrameListener.h"
 
 #include "game/SVInputState.h"
 

@@ -1,4 +1,4 @@
-#include "game/SVFrameListener.h"
+#include "game/scenes/SVFrameListener.h"
 
 #include "game/SVDebugText.h"
 #include "game/SVGameData.h"

@@ -1,10 +1,10 @@
-#include "game/SVActionFrameListener.h"
+#include "game/scenes/SVActionFrameListener.h"
 
 #include "game/HDRListener.h"
 #include "game/SVDebugText.h"
 #include "game/SVGameData.h"
 #include "game/SVInputState.h"
-#include "game/SVResultFrameListener.h"
+#include "game/scenes/SVResultFrameListener.h"
 #include "game/SVWorld.h"
 #include "game/actors/SVMyCharacter.h"
 #include "game/rules/ActionRules.h"

@@ -1,7 +1,7 @@
-#include "game/SVResultFrameListener.h"
+#include "game/scenes/SVResultFrameListener.h"
 
 #include "game/SVGameData.h"
-#include "game/SVOpeningFrameListener.h"
+#include "game/scenes/SVOpeningFrameListener.h"
 #include "game/TouchPoint.h"
 #include "game/rules/Fades.h"
 #include "game/rules/ResultRules.h"
