@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/actors/enemies/SVEnemy.h"
+
+namespace Solvane {
+
+class EnemyBaller : public SVEnemy {
+public:
+    EnemyBaller(const Ogre::String& name, int level);
+    ~EnemyBaller() override;
+
+    void setUp(const Ogre::String& name) override;
+    void update(Ogre::Real step) override;
+    void notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact) override;
+
+    Ogre::ParticleSystem* dead2Effect = nullptr;
+};
+
+}

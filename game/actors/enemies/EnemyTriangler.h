@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/actors/enemies/SVEnemy.h"
+
+namespace Solvane {
+
+class EnemyTriangler : public SVEnemy {
+public:
+    EnemyTriangler(const Ogre::String& name, int level);
+    ~EnemyTriangler() override;
+
+    void setUp(const Ogre::String& name) override;
+    void update(Ogre::Real step) override;
+    void notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact) override;
+
+    Ogre::ParticleSystem* dead2Effect = nullptr;
+};
+
+}
