@@ -9,4 +9,5 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rules/Fades.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/ResultRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/ScreenshotName.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/Random.cpp
 )

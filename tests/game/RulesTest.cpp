@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -269,4 +270,20 @@ TEST(ScreenshotNameTest, CounterSkipsNumbersWhoseFileExists) {
     }
 }
 
+}
+
+#include "tests/game/ScriptedRandom.h"
+
+TEST(RandomSourceTest, ScriptedDrawsComeInOrderAndAreCounted) {
+    {
+        ScriptedRandom scripted({7, 3});
+        EXPECT_EQ(Solvane::gameRand(), 7);
+        EXPECT_EQ(Solvane::gameRand(), 3);
+        EXPECT_EQ(Solvane::gameRand(), 0);
+        EXPECT_EQ(scripted.draws(), 3u);
+    }
+    std::srand(1);
+    const int expected = std::rand();
+    std::srand(1);
+    EXPECT_EQ(Solvane::gameRand(), expected);
 }
