@@ -181,7 +181,8 @@ RunResult runProgram(const RunOptions& options) {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a folder for the run");
     result.treeRoot = pattern;
-    fs::copy(builtTree(), result.treeRoot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const std::string tree = options.tree.empty() ? builtTree() : options.tree;
+    fs::copy(tree, result.treeRoot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     if (options.prepare)
         options.prepare(result.treeRoot);
 

@@ -23,6 +23,8 @@ struct RunOptions {
     std::function<void(const std::string& treeRoot)> prepare;
     // Runs while the program runs (in the test's thread); the program is killed on timeout.
     std::function<void(class RunningProgram&)> drive;
+    // The runnable tree to copy; empty: the one this build laid out.
+    std::string tree;
 };
 
 class RunningProgram {
