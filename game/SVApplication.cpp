@@ -8,6 +8,7 @@
 #include "game/scenes/SVOpeningFrameListener.h"
 #include "game/SVProgram.h"
 #include "game/SVWorld.h"
+#include "game/rules/FramePacing.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
 
@@ -24,10 +25,12 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace Solvane {
 
@@ -178,7 +181,9 @@ bool SVApplication::configure() {
                     "There is no program window to render into (no X display?)",
                     "SVApplication::configure");
 
-    Ogre::NameValuePairList parameters;
+    // The configuration's window options (VSync among them) reach a window made by hand only
+    // through its parameter list.
+    Ogre::NameValuePairList parameters = root->getRenderSystem()->getRenderWindowDescription().miscParams;
     parameters["externalWindowHandle"] =
         std::to_string(static_cast<long>(Platform::nativeWindowId(gameWindow)));
     renderWindow = root->createRenderWindow("Solvane Ora", 640, 480, false, &parameters);
@@ -249,17 +254,29 @@ void SVApplication::createFrameListener() {
 
 // Root::startRendering no longer pumps the window's messages, so the loop is ours: the
 // messages first (the window procedure updates the touch points and may raise escape), then
-// one frame, whose frameEnded decides whether the scene goes on.
+// one frame, whose frameEnded decides whether the scene goes on, then a wait until the next
+// frame is due. Where the buffer swap does not wait for the display the loop would otherwise
+// render as fast as it can; the frame time Ogre measures includes the wait, so the game plays
+// the same. A fixed frame time is for deterministic runs, which need not wait.
 void SVApplication::renderScene() {
+    using Clock = std::chrono::steady_clock;
     root->getRenderSystem()->_initRenderTargets();
     root->clearEventTimes();
     const double fixed = fixedFrameTime();
+    const Clock::time_point origin = Clock::now();
+    auto secondsNow = [&] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+    double due = 0;
     for (;;) {
         pumpMessages();
         const bool goOn = fixed >= 0 ? root->renderOneFrame(static_cast<Ogre::Real>(fixed))
                                      : root->renderOneFrame();
         if (!goOn)
             break;
+        if (fixed < 0) {
+            due = rules::nextFrameStart(due, secondsNow());
+            std::this_thread::sleep_until(origin + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(due)));
+        }
     }
 }
 
