@@ -105,6 +105,14 @@ SVFrameListener::SVFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camer
 
     requireOverlay(kSystemOverlay, "SVFrameListener")->show();
     showDebugOverlay(false);
+
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    mAverageFps = overlays.getOverlayElement("Core/AverageFps");
+    mCurrentFps = overlays.getOverlayElement("Core/CurrFps");
+    mBestFps = overlays.getOverlayElement("Core/BestFps");
+    mWorstFps = overlays.getOverlayElement("Core/WorstFps");
+    mTriangles = overlays.getOverlayElement("Core/NumTris");
+    mDebugText = overlays.getOverlayElement("Core/DebugText");
 }
 
 SVFrameListener::~SVFrameListener() {}
@@ -229,27 +237,26 @@ void SVFrameListener::showDebugOverlay(bool show) {
         overlay->hide();
 }
 
+// The captions cost a string build each every frame, so they are built only while the
+// statistics are shown; the frame that shows them builds them before it is drawn. The debug
+// lines are taken every frame all the same, so that the list holds one frame's lines.
 void SVFrameListener::updateStats() {
-    using Ogre::StringConverter;
-    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    Ogre::OverlayElement* average = overlays.getOverlayElement("Core/AverageFps");
-    Ogre::OverlayElement* current = overlays.getOverlayElement("Core/CurrFps");
-    Ogre::OverlayElement* best = overlays.getOverlayElement("Core/BestFps");
-    Ogre::OverlayElement* worst = overlays.getOverlayElement("Core/WorstFps");
-    Ogre::OverlayElement* triangles = overlays.getOverlayElement("Core/NumTris");
+    const Ogre::String debugText = SVDebugText::getSingleton().takeDebugText();
+    if (!statsOn)
+        return;
 
+    using Ogre::StringConverter;
     // Scenes built without a render window (tests) show zeros.
     const Ogre::RenderTarget::FrameStats stats =
         renderWindow ? renderWindow->getStatistics() : Ogre::RenderTarget::FrameStats();
-    average->setCaption("Average FPS: " + StringConverter::toString(stats.avgFPS));
-    current->setCaption("Current FPS: " + StringConverter::toString(stats.lastFPS));
-    best->setCaption("Best FPS: " + StringConverter::toString(stats.bestFPS) + " " +
-                     StringConverter::toString(stats.bestFrameTime) + " ms");
-    worst->setCaption("Worst FPS: " + StringConverter::toString(stats.worstFPS) + " " +
-                      StringConverter::toString(stats.worstFrameTime) + " ms");
-    triangles->setCaption("Triangle Count: " + StringConverter::toString(stats.triangleCount));
-
-    overlays.getOverlayElement("Core/DebugText")->setCaption(SVDebugText::getSingleton().takeDebugText());
+    mAverageFps->setCaption("Average FPS: " + StringConverter::toString(stats.avgFPS));
+    mCurrentFps->setCaption("Current FPS: " + StringConverter::toString(stats.lastFPS));
+    mBestFps->setCaption("Best FPS: " + StringConverter::toString(stats.bestFPS) + " " +
+                         StringConverter::toString(stats.bestFrameTime) + " ms");
+    mWorstFps->setCaption("Worst FPS: " + StringConverter::toString(stats.worstFPS) + " " +
+                          StringConverter::toString(stats.worstFrameTime) + " ms");
+    mTriangles->setCaption("Triangle Count: " + StringConverter::toString(stats.triangleCount));
+    mDebugText->setCaption(debugText);
 }
 
 }

@@ -58,6 +58,16 @@ protected:
     Ogre::Real fadeOutRemaining = 0;
     Ogre::Real fadeDuration = 0;
     Ogre::TextureUnitState* fadeUnit = nullptr;
+
+private:
+    // The statistics elements of "Core/DebugOverlay", looked up once: a missing one still ends
+    // the run when the scene is made.
+    Ogre::OverlayElement* mAverageFps = nullptr;
+    Ogre::OverlayElement* mCurrentFps = nullptr;
+    Ogre::OverlayElement* mBestFps = nullptr;
+    Ogre::OverlayElement* mWorstFps = nullptr;
+    Ogre::OverlayElement* mTriangles = nullptr;
+    Ogre::OverlayElement* mDebugText = nullptr;
 };
 
 // Texture unit 0 of pass 0 of technique 0 of the element's material; throws naming the

@@ -211,11 +211,27 @@ TEST_F(FrameListenerTest, HeldFTogglesTheStatisticsOnceASecond) {
     listener.showDebugOverlay(false);
 }
 
-TEST_F(FrameListenerTest, StatisticsAndDebugTextAreRefreshedEveryFrame) {
+TEST_F(FrameListenerTest, StatisticsAndDebugTextAreRefreshedWhileShown) {
     SVFrameListener listener(nullptr, camera);
+    const char* const statistics[] = {"Core/AverageFps", "Core/CurrFps", "Core/BestFps", "Core/WorstFps",
+                                      "Core/NumTris", "Core/DebugText"};
+    for (const char* name : statistics)
+        element(name)->setCaption("stale");
+
+    // Hidden: no caption is built, but the lines of the frame are taken all the same.
+    SVDebugText::getSingleton().addDebugText("hidden frame");
+    ASSERT_TRUE(listener.frameEnded(frame(0.1f)));
+    for (const char* name : statistics)
+        EXPECT_EQ(element(name)->getCaption(), "stale") << name;
+    EXPECT_EQ(SVDebugText::getSingleton().takeDebugText(), "");
+
+    // The frame that shows the statistics builds them, with that frame's lines only.
     SVDebugText::getSingleton().addDebugText("Touch[3]=(0.5,0.25,");
     SVDebugText::getSingleton().addDebugText("Level 2");
+    keyboard.press(OIS::KC_F);
     ASSERT_TRUE(listener.frameEnded(frame(0.1f)));
+    keyboard.releaseAll();
+    ASSERT_TRUE(overlay("Core/DebugOverlay")->isVisible());
     EXPECT_EQ(element("Core/DebugText")->getCaption(), "Touch[3]=(0.5,0.25,, Level 2, ");
     // Without a render window every statistic reads zero.
     EXPECT_EQ(element("Core/AverageFps")->getCaption(), "Average FPS: 0");
@@ -224,8 +240,11 @@ TEST_F(FrameListenerTest, StatisticsAndDebugTextAreRefreshedEveryFrame) {
     EXPECT_EQ(element("Core/WorstFps")->getCaption(), "Worst FPS: 0 0 ms");
     EXPECT_EQ(element("Core/NumTris")->getCaption(), "Triangle Count: 0");
 
+    // Shown, every frame: a frame without lines empties the text.
     ASSERT_TRUE(listener.frameEnded(frame(0.1f)));
     EXPECT_EQ(element("Core/DebugText")->getCaption(), "");
+
+    listener.showDebugOverlay(false);
 }
 
 TEST_F(FrameListenerTest, DebugTextJoinsLinesAndEmpties) {
