@@ -1,8 +1,7 @@
 // Under X with the GL render system: the "HDR" compositor on a real viewport, one frame
 // rendered, and the constants the two blur passes received.
 #include "game/HDRListener.h"
-
-#include "tests/support/ScratchDir.h"
+#include "tests/game/action/GLRoot.h"
 
 #include <Ogre.h>
 #include <OgreCompositionTargetPass.h>
@@ -10,11 +9,15 @@
 #include <OgreCompositor.h>
 #include <OgreCompositorManager.h>
 #include <OgreGpuProgramParams.h>
+#include <OgreRectangle2D.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 using namespace Solvane;
 
@@ -27,41 +30,6 @@ public:
         materials[passId] = material;
     }
     std::map<Ogre::uint32, Ogre::MaterialPtr> materials;
-};
-
-// One GL root for the binary; the render window is Ogre's own.
-class GLRoot {
-public:
-    static GLRoot& get()
-    {
-        static GLRoot instance;
-        return instance;
-    }
-    Ogre::Root* root = nullptr;
-    Ogre::RenderWindow* window = nullptr;
-    Ogre::SceneManager* sceneManager = nullptr;
-    Ogre::Camera* camera = nullptr;
-    Ogre::Viewport* viewport = nullptr;
-
-private:
-    GLRoot()
-    {
-        root = new Ogre::Root("", "", scratch.file("Ogre.log"));
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Plugin_ParticleFX");
-        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_STBI");
-        Ogre::RenderSystem* rs = root->getRenderSystemByName("OpenGL Rendering Subsystem");
-        rs->setConfigOption("RTT Preferred Mode", "FBO");
-        root->setRenderSystem(rs);
-        root->initialise(false);
-        window = root->createRenderWindow("bloom", 320, 240, false);
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(SOLVANE_MEDIA_DIR, "FileSystem", "General");
-        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-        sceneManager = root->createSceneManager();
-        camera = sceneManager->createCamera("PlayerCam");
-        viewport = window->addViewport(camera);
-    }
-    TestSupport::ScratchDir scratch;
 };
 
 std::vector<float> constant(Ogre::MaterialPtr material, int technique, const char* name)
@@ -77,6 +45,32 @@ std::vector<float> flat(const float (&array)[15][4])
 {
     return std::vector<float>(&array[0][0], &array[0][0] + 60);
 }
+
+// A flat screen-space rectangle of one colour, unlit, in the main render queue.
+class FlatRectangle {
+public:
+    FlatRectangle(Ogre::SceneManager* sceneManager, const char* name, float grey, float left, float top, float right,
+                  float bottom)
+        : mSceneManager(sceneManager), mRectangle(new Ogre::Rectangle2D())
+    {
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, "General");
+        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        pass->setLightingEnabled(false);
+        pass->setDepthCheckEnabled(false);
+        pass->createTextureUnitState()->setColourOperationEx(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT,
+                                                             Ogre::ColourValue(grey, grey, grey));
+        mRectangle->setCorners(left, top, right, bottom);
+        mRectangle->setMaterial(material);
+        mRectangle->setRenderQueueGroup(Ogre::RENDER_QUEUE_MAIN);
+        mRectangle->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+        mSceneManager->getRootSceneNode()->attachObject(mRectangle.get());
+    }
+    ~FlatRectangle() { mSceneManager->getRootSceneNode()->detachObject(mRectangle.get()); }
+
+private:
+    Ogre::SceneManager* mSceneManager;
+    std::unique_ptr<Ogre::Rectangle2D> mRectangle;
+};
 }
 
 TEST(BloomPassesGL, BlurPassesReceiveTheKernelAfterAFrame)
@@ -162,4 +156,79 @@ TEST(BloomPassesGL, WithoutRtBloom0NothingIsComputed)
     EXPECT_EQ(flat(zero.horizontalOffsets), flat(listener.horizontalOffsets));
     EXPECT_EQ(flat(zero.verticalOffsets), flat(listener.verticalOffsets));
     Ogre::CompositorManager::getSingleton().removeCompositor(gl.viewport, "test/noBloomTexture");
+}
+
+// What makes the bloom read as bloom, on a black background: a white patch keeps its colour
+// and spills a glow a few pixels beyond its edges that fades out further away; a grey patch
+// below the brightness threshold glows not at all. Without the compositor nothing spills.
+// BLOOM_SCREENSHOT=file.png keeps a picture of the frame with bloom to look at.
+TEST(BloomPassesGL, BrightPartsGlowAndDarkOnesDoNot)
+{
+    GLRoot& gl = GLRoot::get();
+    gl.viewport->setBackgroundColour(Ogre::ColourValue::Black);
+    // 320 × 240: the white patch spans x 96..128, the grey one x 192..224, both y 104..136.
+    FlatRectangle white(gl.sceneManager, "test/bloom/white", 1.0f, -0.4f, 0.1333f, -0.2f, -0.1333f);
+    FlatRectangle grey(gl.sceneManager, "test/bloom/grey", 0.6f, 0.2f, 0.1333f, 0.4f, -0.1333f);
+    const unsigned midY = 120;
+
+    gl.root->renderOneFrame(0.01f);
+    const Frame plain(gl.window);
+
+    Ogre::CompositorInstance* instance = Ogre::CompositorManager::getSingleton().addCompositor(gl.viewport, "HDR", 0);
+    ASSERT_NE(nullptr, instance);
+    Ogre::CompositorManager::getSingleton().setCompositorEnabled(gl.viewport, "HDR", true);
+    HDRListener listener;
+    instance->addListener(&listener);
+    listener.setViewportSize(gl.viewport->getActualWidth(), gl.viewport->getActualHeight());
+    listener.computeBloomWeights(instance);
+    gl.root->renderOneFrame(0.01f);
+    gl.root->renderOneFrame(0.01f);
+    const Frame bloom(gl.window);
+    if (const char* shot = std::getenv("BLOOM_SCREENSHOT"))
+        gl.window->writeContentsToFile(shot);
+    Ogre::CompositorManager::getSingleton().removeCompositor(gl.viewport, "HDR");
+
+    // The glow reaches about a texel of "rt_bloom0" beyond an edge, whatever its size.
+    ASSERT_GT(listener.bloomTextureSize, 0);
+    const unsigned texel = (gl.window->getWidth() + listener.bloomTextureSize - 1) / listener.bloomTextureSize;
+    struct Span {
+        const char* where;
+        unsigned from, to;  // pixels from..to-1 of the middle row
+    };
+    auto brightest = [&](const Frame& frame, const Span& s) {
+        int most = 0;
+        for (unsigned x = s.from; x < s.to; ++x)
+            most = std::max(most, frame.grey(x, midY));
+        return most;
+    };
+    auto darkest = [&](const Frame& frame, const Span& s) {
+        int least = 255;
+        for (unsigned x = s.from; x < s.to; ++x)
+            least = std::min(least, frame.grey(x, midY));
+        return least;
+    };
+    const Span whiteInside{"inside the white patch", 96, 128};
+    const Span greyInside{"inside the grey patch", 192, 224};
+    const Span leftOfWhite{"a texel left of the white patch", 96 - texel, 96};
+    const Span rightOfWhite{"a texel right of the white patch", 128, 128 + texel};
+    const Span nextRightOfWhite{"the second texel right of the white patch", 128 + texel, 128 + 2 * texel};
+    const Span farFromWhite{"four texels and more left of the white patch", 0, 96 - 4 * texel};
+    const Span between{"between the patches, two texels from each", 128 + 2 * texel, 192 - 2 * texel};
+    const Span aroundGrey{"a texel right of the grey patch", 224, 224 + texel};
+
+    EXPECT_GE(darkest(bloom, whiteInside), 250);
+    EXPECT_NEAR(153, darkest(bloom, greyInside), 3);
+    EXPECT_NEAR(153, brightest(bloom, greyInside), 3);
+    for (const Span& glow : {leftOfWhite, rightOfWhite}) {
+        SCOPED_TRACE(glow.where);
+        EXPECT_LE(brightest(plain, glow), 2);
+        EXPECT_GE(brightest(bloom, glow), 20);
+        EXPECT_LT(brightest(bloom, glow), 200);
+    }
+    EXPECT_GT(brightest(bloom, rightOfWhite), brightest(bloom, nextRightOfWhite));
+    for (const Span& dark : {farFromWhite, between, aroundGrey}) {
+        SCOPED_TRACE(dark.where);
+        EXPECT_LE(brightest(plain, dark), 2);
+        EXPECT_LE(brightest(bloom, dark), 2);
+    }
 }

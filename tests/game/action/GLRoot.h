@@ -1,0 +1,63 @@
+#pragma once
+
+// One GL root for a test binary, with a render window of Ogre's own and the built data set in
+// group "General". Made on first use, left to the process end.
+#include "tests/support/ScratchDir.h"
+
+#include <Ogre.h>
+
+#include <vector>
+
+class GLRoot {
+public:
+    static GLRoot& get()
+    {
+        static GLRoot instance;
+        return instance;
+    }
+    Ogre::Root* root = nullptr;
+    Ogre::RenderWindow* window = nullptr;
+    Ogre::SceneManager* sceneManager = nullptr;
+    Ogre::Camera* camera = nullptr;
+    Ogre::Viewport* viewport = nullptr;
+
+private:
+    GLRoot()
+    {
+        root = new Ogre::Root("", "", scratch.file("Ogre.log"));
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Plugin_ParticleFX");
+        root->loadPlugin(std::string(OGRE_PLUGIN_DIR) + "/Codec_STBI");
+        Ogre::RenderSystem* rs = root->getRenderSystemByName("OpenGL Rendering Subsystem");
+        rs->setConfigOption("RTT Preferred Mode", "FBO");
+        root->setRenderSystem(rs);
+        root->initialise(false);
+        window = root->createRenderWindow("bloom", 320, 240, false);
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(SOLVANE_MEDIA_DIR, "FileSystem", "General");
+        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+        sceneManager = root->createSceneManager();
+        camera = sceneManager->createCamera("PlayerCam");
+        viewport = window->addViewport(camera);
+    }
+    TestSupport::ScratchDir scratch;
+};
+
+// The window's pixels after a frame, as grey levels 0..255 (the mean of red, green and blue).
+class Frame {
+public:
+    explicit Frame(Ogre::RenderWindow* window) : mWidth(window->getWidth()), mHeight(window->getHeight())
+    {
+        mBytes.resize(std::size_t(mWidth) * mHeight * 4);
+        const Ogre::PixelBox box(mWidth, mHeight, 1, Ogre::PF_BYTE_RGBA, mBytes.data());
+        window->copyContentsToMemory(Ogre::Box(0, 0, mWidth, mHeight), box);
+    }
+    int grey(unsigned x, unsigned y) const
+    {
+        const unsigned char* p = &mBytes[(std::size_t(y) * mWidth + x) * 4];
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+
+private:
+    unsigned mWidth, mHeight;
+    std::vector<unsigned char> mBytes;
+};
