@@ -5,6 +5,7 @@
 #include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
 #include "game/SVInputState.h"
+#include "game/SVTextureMipmaps.h"
 #include "game/scenes/SVOpeningFrameListener.h"
 #include "game/SVProgram.h"
 #include "game/SVWorld.h"
@@ -109,6 +110,7 @@ SVApplication::~SVApplication() {
         world = nullptr;
         delete overlaySystem;
         overlaySystem = nullptr;
+        mTextureMipmaps.reset();
         delete root;
         root = nullptr;
         renderWindow = nullptr;
@@ -126,6 +128,7 @@ void SVApplication::run(bool highQuality) {
         SVGameData::getSingleton()->highQuality = true;
 
     root = new Ogre::Root("Plugins.cfg", mConfigFile, "Ogre.log");
+    mTextureMipmaps = std::make_unique<SVTextureMipmaps>();
     overlaySystem = new Ogre::OverlaySystem();
 
     setupResources();

@@ -2,6 +2,7 @@
 
 #include <OgrePrerequisites.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class OverlaySystem;
 namespace Solvane {
 
 class SVFrameListener;
+class SVTextureMipmaps;
 class SVWorld;
 
 // Owns the engine objects of the game and runs the scene loop: one scene listener at a time,
@@ -56,6 +58,8 @@ private:
     void renderScene();
 
     std::string mConfigFile;
+    // Makes the textures' mipmaps from the root's start to its end.
+    std::unique_ptr<SVTextureMipmaps> mTextureMipmaps;
 };
 
 // One location of "resources.cfg": archive `name` of `type` in resource group `group`.
