@@ -83,7 +83,12 @@ TEST(BloomPassesGL, BlurPassesReceiveTheKernelAfterAFrame)
     instance->addListener(&listener);
     listener.setViewportSize(gl.viewport->getActualWidth(), gl.viewport->getActualHeight());
     listener.computeBloomWeights(instance);
-    EXPECT_EQ(128, listener.bloomTextureSize);
+    // The kernel follows the width the data gives "rt_bloom0".
+    const Ogre::CompositionTechnique::TextureDefinition* target =
+        instance->getTechnique()->getTextureDefinition("rt_bloom0");
+    ASSERT_NE(nullptr, target);
+    ASSERT_GT(target->width, 0u);
+    EXPECT_EQ(int(target->width), listener.bloomTextureSize);
     EXPECT_EQ(320, listener.viewportWidth);
     EXPECT_EQ(240, listener.viewportHeight);
 
@@ -92,7 +97,7 @@ TEST(BloomPassesGL, BlurPassesReceiveTheKernelAfterAFrame)
     ASSERT_EQ(1u, listener.materials.count(700));
     ASSERT_EQ(1u, listener.materials.count(701));
     BloomKernel expected;
-    computeBloomKernel(128, expected);
+    computeBloomKernel(int(target->width), expected);
     EXPECT_EQ(flat(expected.verticalOffsets), constant(listener.materials[700], 0, "sampleOffsets"));
     EXPECT_EQ(flat(expected.weights), constant(listener.materials[700], 0, "sampleWeights"));
     EXPECT_EQ(flat(expected.horizontalOffsets), constant(listener.materials[701], 0, "sampleOffsets"));

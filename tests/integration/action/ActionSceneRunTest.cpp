@@ -118,7 +118,14 @@ TEST(ActionSceneRun, HighQualityAddsTheBloom)
     // The compositor was found and compiled: its blur materials were set up.
     EXPECT_EQ(std::string::npos, result.ogreLog.find("no bloom")) << result.ogreLog.substr(0, 4000);
     EXPECT_EQ(std::string::npos, result.ogreLog.find("HDRListener:")) << "a blur pass lacked its constants";
-    EXPECT_NE(std::string::npos, result.ogreLog.find("Bloom on: rt_bloom0 is 128 texels wide"));
+    // The width the compositor's data gives "rt_bloom0".
+    std::istringstream compositor(readFile(TestSupport::builtTree() + "/data/media/action_bloom.compositor"));
+    std::string word, width;
+    while (compositor >> word && word != "rt_bloom0") {
+    }
+    compositor >> width;
+    ASSERT_FALSE(width.empty());
+    EXPECT_NE(std::string::npos, result.ogreLog.find("Bloom on: rt_bloom0 is " + width + " texels wide"));
     finish(result, shots);
 }
 
