@@ -4,6 +4,7 @@
 #include "game/SVDebugText.h"
 #include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
+#include "game/SVHighQualityScripts.h"
 #include "game/SVInputState.h"
 #include "game/SVTextureMipmaps.h"
 #include "game/scenes/SVOpeningFrameListener.h"
@@ -239,6 +240,7 @@ void SVApplication::createWorld() {
 }
 
 void SVApplication::loadResources() {
+    const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
 }
 

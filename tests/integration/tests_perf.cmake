@@ -1,3 +1,3 @@
 list(APPEND INTEGRATION_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/RenderLoopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EngineSetupTest.cpp
 )
