@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-dejavu-core fonts-ipafont-gothic
   sox libsox-fmt-mp3 lame python3
+  libcairo2-dev libpango1.0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

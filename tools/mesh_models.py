@@ -69,7 +69,7 @@ def solvane(sx, sy, sz):
         m.add(box(P(0.36, 0.3, 0.78), P(0.28 * x, -2.55, 0.16)), NAVY, "shin." + side)
         m.add(box(P(0.3, 0.12, 0.2), P(0.28 * x, -2.5, 0.55)), VISOR, "shin." + side)
 
-    def stride(p, legs, arms, lean, bob, cycles=1):
+    def stride(p, legs, arms, lean, bob, kick, cycles=1):
         s = wave(p, 0, cycles)
         pose = {
             "hips": dict(t=(0, bob * u * wave(p, 0.25, 2 * cycles), 0)),
@@ -80,16 +80,17 @@ def solvane(sx, sy, sz):
             "arm.R": dict(rx=-arms * s, rz=0.12),
             "thigh.L": dict(rx=-legs * s),
             "thigh.R": dict(rx=legs * s),
-            "shin.L": dict(rx=legs * (0.35 + 0.8 * max(0.0, wave(p, -0.25, cycles)))),
-            "shin.R": dict(rx=legs * (0.35 + 0.8 * max(0.0, wave(p, 0.25, cycles)))),
+            "shin.L": dict(rx=legs * (0.3 + kick * max(0.0, wave(p, -0.25, cycles)))),
+            "shin.R": dict(rx=legs * (0.3 + kick * max(0.0, wave(p, 0.25, cycles)))),
         }
         return pose
 
-    m.anim("Walk", 1.0, lambda p: stride(p, 0.4, 0.35, 0.06, 0.06))
-    m.anim("Run", 0.6, lambda p: stride(p, 0.85, 0.75, 0.3, 0.12))
+    m.anim("Walk", 1.0, lambda p: stride(p, 0.4, 0.35, 0.06, 0.06, 0.8))
+    # Seen from the chase camera behind, the stride shows as heels kicking up and a bob.
+    m.anim("Run", 0.6, lambda p: stride(p, 0.85, 0.75, 0.32, 0.16, 1.5))
 
     def turn(p, side):
-        pose = stride(p, 0.85, 0.75, 0.3, 0.12, cycles=2)
+        pose = stride(p, 0.85, 0.75, 0.32, 0.16, 1.5, cycles=2)
         bank = side * 0.4 * clamp01(p / 0.2)
         pose["hips"]["rz"] = bank * 0.5
         pose["torso"]["rz"] = bank
