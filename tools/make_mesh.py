@@ -7,7 +7,8 @@ SHAPE is box, sphere, cylinder, cone, ring or quad, or one of the actor models o
 mesh_models.py (solvane, barrier, baller, ...). Sizes are full extents; a model takes
 them as its collision size. A plain shape with anims gets a two-bone skeleton
 NAME.skeleton whose animations sway the upper bone; a model brings its own skeleton,
-and every animation the row names must be one the model has.
+and every animation the row names must be one the model has (a model gives each
+animation its own length; length= is for plain shapes).
 """
 import math
 import os
