@@ -177,7 +177,7 @@ def write_model(outdir, base, model, material, anims):
         n = mesh_kit.norm(mesh_kit.cross(mesh_kit.sub(b, a), mesh_kit.sub(c, a)))
         rgb = mesh_kit.shade(colour, tri)
         k = len(verts)
-        for p, uv in zip(tri, ((0.5, 0.05), (0.05, 0.95), (0.95, 0.95))):
+        for p, uv in zip(tri, mesh_kit.face_uvs(model, tri)):
             verts.append((p, n, rgb, uv))
             bones.append(bone)
         tris.append((k, k + 1, k + 2))

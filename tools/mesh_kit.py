@@ -184,6 +184,7 @@ class Model:
         self.bones = []          # (name, parent or None, pivot in model space)
         self.faces = []          # (triangle, colour, bone index)
         self.anims = {}          # name -> (length, keys: list of (time, {bone: Pose}))
+        self.uv = None           # point -> (u, v); by default each face shows the whole texture
 
     def bone(self, name, parent, pivot):
         self.bones.append((name, parent, pivot))
@@ -207,6 +208,24 @@ class Model:
             phase = s / steps
             keys.append((length * phase, pose_at(0.0 if (loop and s == steps) else phase)))
         self.anims[name] = (length, keys)
+
+
+def sphere_uv(p):
+    """Longitude and latitude, so that a tiling texture wraps a round shell."""
+    r = math.sqrt(dot(p, p)) or 1.0
+    return (math.atan2(p[2], p[0]) / (2 * math.pi) + 0.5, math.acos(max(-1.0, min(1.0, p[1] / r))) / math.pi)
+
+
+def face_uvs(model, tri):
+    if model.uv is None:
+        return ((0.5, 0.05), (0.05, 0.95), (0.95, 0.95))
+    uvs = [list(model.uv(p)) for p in tri]
+    # A face across the seam would stretch over the whole texture: keep its u together.
+    if max(uv[0] for uv in uvs) - min(uv[0] for uv in uvs) > 0.5:
+        for uv in uvs:
+            if uv[0] < 0.5:
+                uv[0] += 1.0
+    return [tuple(uv) for uv in uvs]
 
 
 def shade(colour, tri):

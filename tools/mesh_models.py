@@ -6,7 +6,7 @@ size in mesh units, and returns a mesh_kit.Model whose animations move its parts
 """
 import math
 
-from mesh_kit import (Model, box, ellipsoid, hull, place, spikes, torus, tube, wave)
+from mesh_kit import (Model, box, ellipsoid, hull, place, sphere_uv, spikes, torus, tube, wave)
 
 GLOW = "glow"
 
@@ -105,8 +105,9 @@ def solvane(sx, sy, sz):
 
 
 def barrier(sx, sy, sz):
-    """A faceted shell; every face shows the glow texture once, so the shield reads as cells."""
+    """A faceted shell around the player, its texture wrapped around it like a globe."""
     m = Model()
+    m.uv = sphere_uv
     m.bone("root", None, (0, 0, 0))
     m.add(ellipsoid((sx / 2, sy / 2, sz / 2), rings=8, segs=14), WHITE, "root")
     return m
