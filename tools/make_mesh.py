@@ -175,7 +175,7 @@ def write_model(outdir, base, model, material, anims):
     for tri, colour, bone in model.faces:
         a, b, c = tri
         n = mesh_kit.norm(mesh_kit.cross(mesh_kit.sub(b, a), mesh_kit.sub(c, a)))
-        rgb = mesh_kit.shade(colour, tri)
+        rgb = mesh_kit.shade(colour, tri, model.baked)
         k = len(verts)
         for p, uv in zip(tri, mesh_kit.face_uvs(model, tri)):
             verts.append((p, n, rgb, uv))

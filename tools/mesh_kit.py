@@ -185,6 +185,7 @@ class Model:
         self.faces = []          # (triangle, colour, bone index)
         self.anims = {}          # name -> (length, keys: list of (time, {bone: Pose}))
         self.uv = None           # point -> (u, v); by default each face shows the whole texture
+        self.baked = True        # False for meshes drawn under the scene's lights
 
     def bone(self, name, parent, pivot):
         self.bones.append((name, parent, pivot))
@@ -228,7 +229,9 @@ def face_uvs(model, tri):
     return [tuple(uv) for uv in uvs]
 
 
-def shade(colour, tri):
+def shade(colour, tri, baked=True):
+    if not baked:
+        return tuple(colour[:3])
     n = norm(cross(sub(tri[1], tri[0]), sub(tri[2], tri[0])))
     k = 0.52 + 0.18 * n[1] + 0.36 * max(0.0, dot(n, norm(LIGHT)))
     if len(colour) > 3 and colour[3] == "glow":

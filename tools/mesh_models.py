@@ -406,5 +406,29 @@ def spear(sx, sy, sz):
     return m
 
 
+# ---------------------------------------------------------------- prefabs
+
+
+def head(sx, sy, sz):
+    """A round, friendly head facing +Z, for the head prefab; lit by the scene."""
+    r = min(sx, sy, sz) / 2
+    m = Model()
+    m.baked = False
+    m.bone("root", None, (0, 0, 0))
+    m.add(ellipsoid((0.86 * r, 0.95 * r, 0.9 * r), rings=10, segs=16), (0.9, 0.75, 0.45), "root")
+    for x in (-1, 1):
+        m.add(place(ellipsoid((0.16 * r, 0.28 * r, 0.22 * r), rings=5, segs=8), (x * 0.86 * r, 0.05 * r, 0)),
+              (0.85, 0.6, 0.4), "root")
+        m.add(place(ellipsoid((0.17 * r, 0.2 * r, 0.1 * r), rings=5, segs=8), (x * 0.32 * r, 0.25 * r, 0.78 * r)),
+              WHITE, "root")
+        m.add(place(ellipsoid((0.08 * r, 0.1 * r, 0.06 * r), rings=4, segs=6), (x * 0.32 * r, 0.23 * r, 0.86 * r)),
+              BLACK, "root")
+        m.add(place(box((0.3 * r, 0.06 * r, 0.08 * r)), (x * 0.32 * r, 0.5 * r, 0.8 * r), rz=-x * 0.15),
+              (0.35, 0.2, 0.1), "root")
+    m.add(tube((0, 0.05 * r, 0.85 * r), (0, -0.05 * r, 1.0 * r), 0.14 * r, 0.06 * r, segs=6), (0.95, 0.65, 0.4), "root")
+    m.add(place(box((0.42 * r, 0.07 * r, 0.08 * r)), (0, -0.38 * r, 0.8 * r)), (0.6, 0.15, 0.15), "root")
+    return m
+
+
 MODELS = {"solvane": solvane, "barrier": barrier, "baller": baller, "triangler": triangler, "cuber": cuber,
-          "chakram": chakram, "star": star, "boss": boss, "snake": snake, "spear": spear}
+          "chakram": chakram, "star": star, "boss": boss, "snake": snake, "spear": spear, "head": head}
