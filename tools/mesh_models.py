@@ -167,7 +167,7 @@ def triangler(sx, sy, sz):
     m.bone("wing.R", "body", (-0.6 * r, 0, -0.5 * r))
     m.bone("tail", "body", (0, 0, -0.45 * r))
     nose, left, right = (0, 0, 1.0 * r), (0.8 * r, 0, -0.62 * r), (-0.8 * r, 0, -0.62 * r)
-    top, bottom = (0, 0.38 * r, -0.3 * r), (0, -0.24 * r, -0.3 * r)
+    top, bottom = (0, 0.55 * r, -0.3 * r), (0, -0.32 * r, -0.3 * r)
     m.add(hull([nose, left, right, top, bottom], [(0, 3, 1), (0, 2, 3), (0, 1, 4), (0, 4, 2), (1, 3, 4), (3, 2, 4)]),
           (0.62, 0.28, 1.0), "body")
     m.add(tube((0, 0.03 * r, 0.7 * r), (0, 0, 1.08 * r), 0.1 * r, 0, segs=5), (1.0, 0.95, 0.3, GLOW), "body")
@@ -248,7 +248,8 @@ def chakram(sx, sy, sz):
     silver = (0.85, 0.9, 1.0)
     m = Model()
     m.bone("hub", None, (0, 0, 0))
-    m.bone("ring", "hub", (0, 0, 0))
+    m.bone("tilt", "hub", (0, 0, 0))
+    m.bone("ring", "tilt", (0, 0, 0))
     m.add(torus(0.7 * r, 0.12 * r, segs=24, sides=5, thick=0.1 * r), gold, "ring")
     for k in range(6):
         a = 2 * math.pi * k / 6
@@ -263,10 +264,12 @@ def chakram(sx, sy, sz):
     m.add(tube((0, 0, 0.2 * r), (0, 0, 0.6 * r), 0.12 * r, 0, segs=5), (1.0, 0.9, 0.3, GLOW), "hub")
     m.add(place(ellipsoid((0.1 * r, 0.08 * r, 0.06 * r), rings=4, segs=6), (0, 0.16 * r, 0.22 * r)), (1.0, 1.0, 0.6, GLOW), "hub")
 
+    # The spinning ring wobbles about its tilt, so that a chase camera low behind sees its face.
     def walk(p):
-        return {"ring": dict(ry=-2 * math.pi * p), "hub": dict(t=(0, 0.05 * r * wave(p, 0, 2), 0))}
+        return {"ring": dict(ry=-2 * math.pi * p), "tilt": dict(rx=0.3 * wave(p, 0, 1), rz=0.3 * wave(p, 0.25, 1)),
+                "hub": dict(t=(0, 0.05 * r * wave(p, 0, 2), 0))}
 
-    m.anim("Walk", 0.5, walk, steps=12)
+    m.anim("Walk", 0.5, walk, steps=16)
     return m
 
 
