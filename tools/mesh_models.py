@@ -201,28 +201,28 @@ def cuber(sx, sy, sz):
     green = (0.3, 1.0, 0.45, GLOW)
     m = Model()
     m.bone("core", None, (0, 0, 0))
-    m.bone("eye", "core", (0, 0.1 * h, 0.68 * h))
-    m.add(box((1.36 * h, 1.36 * h, 1.36 * h)), steel, "core")
+    m.bone("eye", "core", (0, 0.1 * h, 0.8 * h))
+    m.add(box((1.6 * h, 1.6 * h, 1.6 * h)), steel, "core")
     for axis in range(3):
         for sign in (-1, 1):
             if axis == 2 and sign > 0:
                 continue
             at = [0, 0, 0]
-            at[axis] = sign * 0.7 * h
-            size = [1.0 * h, 1.0 * h, 1.0 * h]
+            at[axis] = sign * 0.8 * h
+            size = [0.9 * h, 0.9 * h, 0.9 * h]
             size[axis] = 0.08 * h
             m.add(box(tuple(size), tuple(at)), (0.6, 0.75, 0.78), "core")
-    m.add(box((1.0 * h, 0.22 * h, 0.1 * h), (0, 0.1 * h, 0.69 * h)), BLACK, "core")
-    m.add(box((0.9 * h, 0.14 * h, 0.1 * h), (0, 0.1 * h, 0.72 * h)), green, "eye")
-    m.add(box((0.8 * h, 0.1 * h, 0.08 * h), (0, -0.4 * h, 0.7 * h)), dark, "core")
+    m.add(box((1.0 * h, 0.26 * h, 0.1 * h), (0, 0.1 * h, 0.81 * h)), BLACK, "core")
+    m.add(box((0.9 * h, 0.16 * h, 0.1 * h), (0, 0.1 * h, 0.84 * h)), green, "eye")
+    m.add(box((0.8 * h, 0.1 * h, 0.08 * h), (0, -0.4 * h, 0.82 * h)), dark, "core")
     k = 0
     for x in (-1, 1):
         for y in (-1, 1):
             for z in (-1, 1):
                 name = "corner%d" % k
-                m.bone(name, "core", (x * 0.7 * h, y * 0.7 * h, z * 0.7 * h))
-                m.add(box((0.6 * h, 0.6 * h, 0.6 * h), (x * 0.7 * h, y * 0.7 * h, z * 0.7 * h)), dark, name)
-                m.add(box((0.3 * h, 0.3 * h, 0.3 * h), (x * 0.86 * h, y * 0.86 * h, z * 0.86 * h)), green, name)
+                m.bone(name, "core", (x * 0.76 * h, y * 0.76 * h, z * 0.76 * h))
+                m.add(box((0.48 * h, 0.48 * h, 0.48 * h), (x * 0.76 * h, y * 0.76 * h, z * 0.76 * h)), dark, name)
+                m.add(box((0.24 * h, 0.24 * h, 0.24 * h), (x * 0.9 * h, y * 0.9 * h, z * 0.9 * h)), green, name)
                 k += 1
 
     def action(p):
