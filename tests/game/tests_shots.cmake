@@ -1,0 +1,3 @@
+list(APPEND GAME_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/shots/ShotRulesTest.cpp
+)
