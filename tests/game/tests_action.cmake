@@ -16,4 +16,5 @@ gtest_discover_tests(action_gl_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
 list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/action/WeaponRulesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/action/DamageRulesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/action/PlayerWeaponsTest.cpp
 )
