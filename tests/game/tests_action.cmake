@@ -17,4 +17,5 @@ list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/action/WeaponRulesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/action/DamageRulesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/action/PlayerWeaponsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/action/PlayerDamageTest.cpp
 )
