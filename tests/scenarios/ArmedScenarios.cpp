@@ -163,7 +163,6 @@ std::vector<ScriptedEvent> weapons()
              play.check(live<Solvane::ShotHoming>(play) == 10, "ten homing shots");
              play.screenshot("weapon_homing.png");
          }},
-        {7.6, "charging", [](ScriptedPlay& play) { play.note("charge glow is driven by the held key only"); }},
         {8.0, "done", [](ScriptedPlay& play) { play.finish(); }},
     };
 }
