@@ -1,5 +1,6 @@
 list(APPEND INTEGRATION_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/action/ArmedScenarioTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/action/WeaponsRunTest.cpp
 )
 # The scripted plays are a program of their own, copied into the tree under test.
 if(TARGET armed_scenarios)
