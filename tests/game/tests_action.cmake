@@ -19,4 +19,5 @@ list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/action/PlayerWeaponsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/action/PlayerDamageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/action/SalvoRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/action/EmitterlessTemplatesTest.cpp
 )
