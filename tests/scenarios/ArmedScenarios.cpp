@@ -90,6 +90,7 @@ std::vector<ScriptedEvent> pickups()
              play.world().createItem(play.player()->getPosition() + Ogre::Vector3(1, 0, 0), Ogre::Quaternion::IDENTITY);
              play.world().createItem(play.player()->getPosition() + Ogre::Vector3(0, 1, 0), Ogre::Quaternion::IDENTITY);
          }},
+        {3.2, "their rings", [](ScriptedPlay& play) { play.screenshot("pickups_rings.png"); }},
         {3.75, "a volley of seven",
          [](ScriptedPlay& play) {
              play.check(live<Solvane::ShotHoming>(play) == 7, "seven homing shots in flight");

@@ -81,7 +81,7 @@ void expectCleanRun(const ScenarioRun& run, int checks, std::size_t screenshots)
 
 TEST(ArmedScenario, ItemsFlyInAndAreCollectedThenAMissileHurts)
 {
-    expectCleanRun(runScenario("pickups"), 10, 5);
+    expectCleanRun(runScenario("pickups"), 10, 6);
 }
 
 TEST(ArmedScenario, EveryWeaponFiresAtABlock)
