@@ -216,8 +216,10 @@ TEST_F(BossTest, KillsScoreByBuildAndDropNothing)
         stepToReveal(b);
         const int score = SVGameData::getSingleton()->score;
         const int items = world->itemCounter;
+        const std::size_t sounds = soundStarts();
         b->notifyCollided(shot(b->hp, Ogre::Vector3(1000, 0, 0)), noContact());
         ASSERT_TRUE(b->dead);
+        EXPECT_EQ(sounds + 1, soundStarts());
         EXPECT_EQ(c.score, SVGameData::getSingleton()->score - score);
         EXPECT_EQ(items, world->itemCounter);
         EXPECT_EQ(c.removal, b->deathTimer);

@@ -134,6 +134,7 @@ TEST_F(EnemyMotionTest, CuberAndSpearEndThemselvesAboveLevel30Only)
         stepToReveal(enemy);
         const int score = SVGameData::getSingleton()->score;
         const int items = world->itemCounter;
+        const std::size_t sounds = soundStarts();
         // An age of exactly the limit is not past it.
         enemy->age = oneStepBefore(c.limit);
         step();
@@ -158,6 +159,7 @@ TEST_F(EnemyMotionTest, CuberAndSpearEndThemselvesAboveLevel30Only)
         }
         EXPECT_EQ(score, SVGameData::getSingleton()->score);
         EXPECT_EQ(items, world->itemCounter);
+        EXPECT_EQ(sounds, soundStarts());
         world->removeObject(enemy->getName());
         step();
     }
@@ -230,6 +232,17 @@ TEST_F(EnemyMotionTest, StarsGravityStopsEmittingAtItsDeath)
     star->notifyCollided(shot(50, Ogre::Vector3(1000, 0, 0)), noContact());
     ASSERT_TRUE(star->dead);
     EXPECT_FALSE(star->gravityEffect->getEmitter(0)->getEnabled());
+}
+
+TEST_F(EnemyMotionTest, StarWhoseGravityHasNoEmitterStillDies)
+{
+    EnemyStar* star = spawn<EnemyStar>(0);
+    stepToReveal(star);
+    star->gravityEffect->removeAllEmitters();
+    const int score = SVGameData::getSingleton()->score;
+    star->notifyCollided(shot(50, Ogre::Vector3(1000, 0, 0)), noContact());
+    EXPECT_TRUE(star->dead);
+    EXPECT_EQ(score + 200, SVGameData::getSingleton()->score);
 }
 
 TEST_F(EnemyMotionTest, SnakeLungesAtAPlayerCloseAhead)
