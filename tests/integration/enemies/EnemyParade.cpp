@@ -84,6 +84,7 @@ struct KindRun {
     Ogre::Real radius;
     int level;
     Ogre::Real damage;
+    Ogre::Real aliveShotAt; // seconds after the spawn: revealed and moving by then
     std::function<SVEnemy*(SVWorld&, const Ogre::Vector3&, int)> spawn;
 };
 
@@ -98,17 +99,17 @@ std::function<SVEnemy*(SVWorld&, const Ogre::Vector3&, int)> maker()
 const std::vector<KindRun>& kinds()
 {
     static const std::vector<KindRun> list = {
-        {"baller", 6, 60, 20, 5, maker<EnemyBaller>()},
-        {"chakram", 6, 70, 40, 5, maker<EnemyChakram>()},
-        {"triangler", 6, 70, 20, 5, maker<EnemyTriangler>()},
-        {"cuber", 4, 80, 10, 10, maker<EnemyCuber>()},
-        {"spear", 4, 80, 10, 10, maker<EnemySpear>()},
-        {"star", 3, 90, 0, 10, maker<EnemyStar>()},
-        {"snake", 4, 70, 0, 10, maker<EnemySnake>()},
-        {"boss0", 1, 90, 0, 10, maker<EnemyBoss>()},
-        {"boss1", 1, 110, 1, 20, maker<EnemyBoss>()},
-        {"boss2", 1, 150, 2, 50, maker<EnemyBoss>()},
-        {"boss3", 1, 250, 3, 100, maker<EnemyBoss>()},
+        {"baller", 6, 60, 20, 5, 1.2f, maker<EnemyBaller>()},
+        {"chakram", 6, 70, 40, 5, 1.2f, maker<EnemyChakram>()},
+        {"triangler", 6, 70, 20, 5, 1.2f, maker<EnemyTriangler>()},
+        {"cuber", 4, 80, 10, 10, 1.2f, maker<EnemyCuber>()},
+        {"spear", 4, 80, 10, 10, 1.2f, maker<EnemySpear>()},
+        {"star", 3, 90, 0, 10, 1.2f, maker<EnemyStar>()},
+        {"snake", 4, 70, 0, 10, 1.2f, maker<EnemySnake>()},
+        {"boss0", 1, 90, 0, 10, 1.2f, maker<EnemyBoss>()},
+        {"boss1", 1, 110, 1, 20, 1.2f, maker<EnemyBoss>()},
+        {"boss2", 1, 150, 2, 50, 1.2f, maker<EnemyBoss>()},
+        {"boss3", 1, 250, 3, 100, 6, maker<EnemyBoss>()},
     };
     return list;
 }
@@ -148,7 +149,7 @@ public:
         }
         const Ogre::Real since = mTime - mStart;
         track(*world);
-        if (!mAliveShot && since > 1.2f) {
+        if (!mAliveShot && since > kind.aliveShotAt) {
             picture(std::string(kind.name) + "_alive.png");
             mAliveShot = true;
         }
