@@ -1,24 +1,9 @@
-# The enemy parade: a program of its own, not the game, and the test that runs it under X.
-add_executable(enemy_parade ${CMAKE_CURRENT_LIST_DIR}/enemies/EnemyParade.cpp)
-target_compile_options(enemy_parade PRIVATE ${SOLVANE_WARNINGS})
-target_link_libraries(enemy_parade PRIVATE game)
-foreach(dep scene_objects sound)
-  if(TARGET ${dep})
-    target_link_libraries(enemy_parade PRIVATE ${dep})
-  endif()
-endforeach()
-target_link_libraries(enemy_parade PRIVATE platform_window_x11)
-if(TARGET platform_audio_openal)
-  target_link_libraries(enemy_parade PRIVATE platform_audio_openal)
+list(APPEND INTEGRATION_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/enemies/EnemyScenarioTest.cpp
+)
+# The enemies' scripted plays are a program of their own, copied into the tree under test.
+if(TARGET enemy_scenarios)
+  cmake_language(DEFER CALL target_compile_definitions integration_tests PRIVATE
+    ENEMY_SCENARIOS="$<TARGET_FILE:enemy_scenarios>")
+  cmake_language(DEFER CALL add_dependencies integration_tests enemy_scenarios)
 endif()
-
-add_executable(enemy_parade_tests ${CMAKE_CURRENT_LIST_DIR}/enemies/EnemyParadeTest.cpp)
-target_compile_options(enemy_parade_tests PRIVATE ${SOLVANE_WARNINGS})
-target_link_libraries(enemy_parade_tests PRIVATE test_support GTest::gtest_main)
-target_compile_definitions(enemy_parade_tests PRIVATE ENEMY_PARADE_PROGRAM="$<TARGET_FILE:enemy_parade>")
-foreach(program enemy_parade solvane assets)
-  if(TARGET ${program})
-    add_dependencies(enemy_parade_tests ${program})
-  endif()
-endforeach()
-gtest_discover_tests(enemy_parade_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 LABELS x11)
