@@ -18,6 +18,7 @@
 #include "game/actors/enemies/EnemyStar.h"
 #include "game/actors/enemies/EnemyTriangler.h"
 
+#include <OgreEntity.h>
 #include <OgreStringConverter.h>
 
 #include <cmath>
@@ -128,6 +129,11 @@ void lookAlive(ScriptedPlay& play, const Ring& r)
     for (const auto& spawned : ring.spawnedAt) {
         Solvane::SVEnemy* enemy = find(play, spawned.first);
         revealed = revealed && enemy && !enemy->spawning;
+        if (enemy)
+            play.note(spawned.first + " at " + Ogre::StringConverter::toString(enemy->getPosition()) + ", player at " +
+                      Ogre::StringConverter::toString(play.player()->getPosition()) + " facing " +
+                      Ogre::StringConverter::toString(play.player()->getOrientation() * Ogre::Vector3::UNIT_Z) +
+                      (enemy->getEntity()->isVisible() ? ", shown" : ", hidden"));
         moved = moved && enemy && enemy->getPosition().distance(spawned.second) > 1;
     }
     play.check(revealed, std::string("every ") + r.kind + " is revealed");
