@@ -208,18 +208,18 @@ TEST_F(BossTest, RingsMarkShotContactsUpToTenAndFade)
 
 TEST_F(BossTest, KillsScoreByBuildAndDropNothing)
 {
-    const struct { int level; int score; Ogre::Real removal; const char* death; } cases[] = {
-        {0, 10, 3, "boss/dead"}, {2, 10, 3, "boss/deadLv2"}, {3, 100000, 10, "boss/deadLv3"}};
+    const struct { int level; int score; Ogre::Real removal; const char* sound; } cases[] = {
+        {0, 10, 3, "bom.mp3"}, {2, 10, 3, "bom.mp3"}, {3, 100000, 10, "thunder.mp3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         EnemyBoss* b = boss(c.level);
         stepToReveal(b);
         const int score = SVGameData::getSingleton()->score;
         const int items = world->itemCounter;
-        const std::size_t sounds = soundStarts();
+        const ActionTests::PlayedSounds played;
         b->notifyCollided(shot(b->hp, Ogre::Vector3(1000, 0, 0)), noContact());
         ASSERT_TRUE(b->dead);
-        EXPECT_EQ(sounds + 1, soundStarts());
+        EXPECT_EQ(std::vector<std::string>{c.sound}, played.files());
         EXPECT_EQ(c.score, SVGameData::getSingleton()->score - score);
         EXPECT_EQ(items, world->itemCounter);
         EXPECT_EQ(c.removal, b->deathTimer);

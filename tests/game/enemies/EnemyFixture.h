@@ -2,9 +2,9 @@
 
 #include "game/actors/enemies/SVEnemy.h"
 #include "game/actors/shots/SVShot.h"
-#include "platform/fake/FakeAudio.h"
 #include "scene_objects/ApplicationObject.h"
 #include "tests/game/action/ActionFixture.h"
+#include "tests/game/action/PlayedSounds.h"
 
 #include <OgreSceneNode.h>
 
@@ -123,16 +123,6 @@ protected:
         EXPECT_NEAR(expected.x, actual.x, tolerance);
         EXPECT_NEAR(expected.y, actual.y, tolerance);
         EXPECT_NEAR(expected.z, actual.z, tolerance);
-    }
-    // Sounds started on the recording backend so far.
-    static std::size_t soundStarts()
-    {
-        Audio::Fake::FakeSystem* fake = Audio::Fake::current();
-        std::size_t n = 0;
-        if (fake)
-            for (const std::string& event : fake->events)
-                n += event.compare(0, 10, "playSound ") == 0;
-        return n;
     }
     static const SceneObjects::ContactInfo& noContact()
     {

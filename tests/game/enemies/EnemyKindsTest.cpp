@@ -195,10 +195,10 @@ TEST_F(EnemyKindsTest, EachKindIsBuiltMovesAndDiesByItsRow)
         // Death by a shot.
         const int scoreBefore = SVGameData::getSingleton()->score;
         const int itemsBefore = world->itemCounter;
-        const std::size_t soundsBefore = soundStarts();
+        const ActionTests::PlayedSounds played;
         enemy->notifyCollided(shot(c.hp, Ogre::Vector3(1000, 0, 0)), noContact());
         EXPECT_TRUE(enemy->dead);
-        EXPECT_EQ(soundsBefore + 1, soundStarts());
+        EXPECT_EQ(std::vector<std::string>{"bom.mp3"}, played.files());
         EXPECT_EQ(2, enemy->deathTimer);
         EXPECT_EQ(c.score, SVGameData::getSingleton()->score - scoreBefore);
         EXPECT_EQ(c.items, world->itemCounter - itemsBefore);
@@ -208,7 +208,7 @@ TEST_F(EnemyKindsTest, EachKindIsBuiltMovesAndDiesByItsRow)
         EXPECT_EQ(name + "_dead2", dead2Of(enemy)->getName());
         // A second fatal contact changes nothing.
         enemy->notifyCollided(shot(c.hp, Ogre::Vector3(1000, 0, 0)), noContact());
-        EXPECT_EQ(soundsBefore + 1, soundStarts());
+        EXPECT_EQ(1u, played.files().size());
         EXPECT_EQ(c.score, SVGameData::getSingleton()->score - scoreBefore);
         EXPECT_EQ(c.items, world->itemCounter - itemsBefore);
         world->removeObject(name);

@@ -134,7 +134,7 @@ TEST_F(EnemyMotionTest, CuberAndSpearEndThemselvesAboveLevel30Only)
         stepToReveal(enemy);
         const int score = SVGameData::getSingleton()->score;
         const int items = world->itemCounter;
-        const std::size_t sounds = soundStarts();
+        const ActionTests::PlayedSounds played;
         // An age of exactly the limit is not past it.
         enemy->age = oneStepBefore(c.limit);
         step();
@@ -159,7 +159,7 @@ TEST_F(EnemyMotionTest, CuberAndSpearEndThemselvesAboveLevel30Only)
         }
         EXPECT_EQ(score, SVGameData::getSingleton()->score);
         EXPECT_EQ(items, world->itemCounter);
-        EXPECT_EQ(sounds, soundStarts());
+        EXPECT_TRUE(played.files().empty());
         world->removeObject(enemy->getName());
         step();
     }

@@ -1,5 +1,7 @@
 #include "game/actors/enemies/EnemyBaller.h"
 #include "game/actors/enemies/EnemyCuber.h"
+#include "game/actors/items/ItemEnergy.h"
+#include "game/actors/shots/ShotBlaster.h"
 #include "tests/game/ScriptedRandom.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -204,4 +206,23 @@ TEST_F(EnemyBaseTest, ItemsDropWhereTheEnemyIs)
         expectVector(at, world->getObjects().at(item)->getPosition());
     }
     EXPECT_EQ(0u, world->getObjects().count("item3"));
+}
+
+TEST_F(EnemyBaseTest, ABlasterBoltShootsABallerDown)
+{
+    ScriptedRandom draws({0, 0});
+    EnemyBaller* enemy = spawn<EnemyBaller>(0, Ogre::Vector3(0, 0, 0));
+    stepToReveal(enemy);
+    const Ogre::Quaternion back(Ogre::Radian(Ogre::Math::PI), Ogre::Vector3::UNIT_Y);
+    ShotBlaster* bolt = world->createShot<ShotBlaster>(Ogre::Vector3(0, 0, 60), back);
+    bolt->setLinearVelocity(0, 0, -600);
+    const int score = SVGameData::getSingleton()->score;
+    for (int n = 0; n < 50 && !enemy->dead; ++n)
+        step();
+    ASSERT_TRUE(enemy->dead);
+    EXPECT_GE(0, enemy->hp);
+    EXPECT_EQ(score + 30, SVGameData::getSingleton()->score);
+    ASSERT_EQ(1u, world->getObjects().count("item0"));
+    EXPECT_NE(nullptr, dynamic_cast<ItemEnergy*>(world->getObjects().at("item0")));
+    EXPECT_EQ(0u, world->getObjects().count("item1"));
 }
