@@ -278,3 +278,21 @@ TEST_F(EnemyMotionTest, SnakeLungesAtAPlayerCloseAhead)
         EXPECT_EQ(1, std::fabs(snake->getAngularVelocity().y));
     }
 }
+
+TEST_F(EnemyMotionTest, SpearTimerAtExactlyZeroWaitsOneMoreStep)
+{
+    ScriptedRandom draws({1});
+    makePlayer(Ogre::Vector3(0, 0, 300));
+    EnemySpear* spear = spawn<EnemySpear>(10);
+    stepToReveal(spear);
+    step();
+    draws.set({5, 0, 0});
+    const unsigned long before = draws.draws();
+    spear->retargetTimer = 0.01f;
+    spear->update(0.01f);
+    EXPECT_EQ(0, spear->retargetTimer);
+    EXPECT_EQ(before, draws.draws());
+    spear->update(0.01f);
+    EXPECT_EQ(10, spear->retargetTimer);
+    EXPECT_EQ(before + 3, draws.draws());
+}
