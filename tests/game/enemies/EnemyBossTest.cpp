@@ -146,11 +146,23 @@ TEST_F(BossTest, FinalBossDrawsItsIntervalBeforeItsSixMissiles)
         SCOPED_TRACE(c.draw);
         EnemyBoss* b = boss(3, Ogre::Vector3(0, 0, 0));
         stepToReveal(b);
-        ScriptedRandom draws({c.draw, 3, 3, 3, 3, 3, 3, 3});
+        ScriptedRandom draws;
+        // Each draw notes how many shots had been made by then.
+        static int value;
+        static std::vector<int> shotsAtDraw;
+        value = c.draw;
+        shotsAtDraw.clear();
+        Solvane::setRandomSource([] {
+            shotsAtDraw.push_back(SVWorld::getSingletonPtr()->shotCounter);
+            return value;
+        });
+        const int before = world->shotCounter;
         b->attackTimer = 0.01f;
         const Ogre::Quaternion q = b->getOrientation();
         b->update(0.01f);
         EXPECT_EQ(c.interval, b->attackTimer);
+        ASSERT_FALSE(shotsAtDraw.empty());
+        EXPECT_EQ(before, shotsAtDraw.front());
         const std::vector<SVShot*> fired = missiles();
         ASSERT_EQ(6u, fired.size());
         const Ogre::Vector3 offsets[] = {{0, 60, 0}, {0, -60, 0}, {60, 0, 0}, {-60, 0, 0}, {0, 0, 60}, {0, 0, -60}};
