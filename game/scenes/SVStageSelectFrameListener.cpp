@@ -1,0 +1,103 @@
+#include "game/scenes/SVStageSelectFrameListener.h"
+
+#include "game/SVGameData.h"
+#include "game/TouchPoint.h"
+#include "game/rules/Fades.h"
+#include "game/rules/StageSelectRules.h"
+#include "game/scenes/SVActionFrameListener.h"
+#include "game/stages/StageFactory.h"
+#include "sound/SoundManager.h"
+
+#include <OgreOverlay.h>
+#include <OgreOverlayElement.h>
+#include <OgreOverlayManager.h>
+#include <OgreStringConverter.h>
+
+namespace Solvane {
+
+namespace {
+const char* const kDisplayOverlay = "stage_select/display";
+const char* const kEntryPrefix = "stage_select/stage";
+const char* const kOkArea = "stage_select/ok";
+const Ogre::ColourValue kEntryColour(0.5f, 0.5f, 0.6f, 1);
+const Ogre::ColourValue kSelectedColour(0, 0, 0.1f, 1);
+}
+
+SVStageSelectFrameListener::SVStageSelectFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
+    : SVFrameListener(window, camera)
+{
+}
+
+SVStageSelectFrameListener::~SVStageSelectFrameListener()
+{
+    if (Ogre::Overlay* display = Ogre::OverlayManager::getSingleton().getByName(kDisplayOverlay))
+        display->hide();
+    if (SoundManager* sound = SoundManager::getSingletonPtr())
+        sound->StopAllSounds();
+}
+
+void SVStageSelectFrameListener::createScene(Ogre::SceneManager*)
+{
+    cooldown = rules::kStageSelectStartLock;
+    SVGameData* record = SVGameData::getSingleton();
+    record->load();
+    const int unlocked = rules::unlockedStageCount(record->totalScore);
+
+    requireOverlay(kDisplayOverlay, "SVStageSelectFrameListener::createScene")->show();
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    for (int i = 0; i < kEntries; ++i) {
+        entries[i] = overlays.getOverlayElement(kEntryPrefix + Ogre::StringConverter::toString(i));
+        entries[i]->setCaption(rules::stageSelectCaption(i, record->totalScore[i], record->bestScore[i]));
+        entries[i]->setColour(kEntryColour);
+        if (i < unlocked)
+            entries[i]->show();
+        else
+            entries[i]->hide();
+    }
+}
+
+// One frame, in order: lock-out, touches on the entries and the OK area, Down, then Up, the
+// highlight kept on the open entries, the colours, and last the start or Escape.
+bool SVStageSelectFrameListener::frameEnded(const Ogre::FrameEvent& event)
+{
+    if (!SVFrameListener::frameEnded(event))
+        return false;
+    const float dt = rules::frameSeconds(event.timeSinceLastFrame);
+
+    bool visible[kEntries] = {};
+    for (int i = 0; i < kEntries; ++i) {
+        visible[i] = entries[i] && entries[i]->isVisible();
+        if (visible[i] && findTouchInside(entries[i]))
+            selected = i;
+    }
+    if (findTouchInside(Ogre::OverlayManager::getSingleton().getOverlayElement(kOkArea)))
+        inputState.shot = true;
+
+    const rules::StageSelectFrame step =
+        rules::stageSelectFrame(selected, cooldown, dt, inputState.down, inputState.up, inputState.shot, visible);
+    selected = step.selected;
+    cooldown = step.cooldown;
+    if (step.tookDown)
+        inputState.down = false;
+    if (step.tookUp)
+        inputState.up = false;
+
+    for (Ogre::OverlayElement* entry : entries) {
+        if (entry)
+            entry->setColour(kEntryColour);
+    }
+    if (entries[selected])
+        entries[selected]->setColour(kSelectedColour);
+
+    if (step.start) {
+        SVGameData::getSingleton()->nextListener = createStageListener(selected, renderWindow, camera);
+        return false;
+    }
+    if (inputState.escape) {
+        SVGameData::getSingleton()->nextListener = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}
