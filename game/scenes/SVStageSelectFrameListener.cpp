@@ -11,7 +11,9 @@
 #include <OgreOverlay.h>
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
+#include <OgreOverlayContainer.h>
 #include <OgreStringConverter.h>
+#include <OgreTextAreaOverlayElement.h>
 
 namespace Solvane {
 
@@ -21,6 +23,21 @@ const char* const kEntryPrefix = "stage_select/stage";
 const char* const kOkArea = "stage_select/ok";
 const Ogre::ColourValue kEntryColour(0.5f, 0.5f, 0.6f, 1);
 const Ogre::ColourValue kSelectedColour(0, 0, 0.1f, 1);
+
+// A text laid out before its font was loaded shows nothing until it is laid out again: load
+// the fonts of every text of the overlay, then lay the texts out anew.
+void layOutTexts(Ogre::OverlayElement* element)
+{
+    if (auto* text = dynamic_cast<Ogre::TextAreaOverlayElement*>(element)) {
+        if (text->getFont())
+            text->getFont()->load();
+        text->setCaption(text->getCaption());
+    }
+    if (auto* container = dynamic_cast<Ogre::OverlayContainer*>(element)) {
+        for (const auto& child : container->getChildren())
+            layOutTexts(child.second);
+    }
+}
 }
 
 SVStageSelectFrameListener::SVStageSelectFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
@@ -43,7 +60,10 @@ void SVStageSelectFrameListener::createScene(Ogre::SceneManager*)
     record->load();
     const int unlocked = rules::unlockedStageCount(record->totalScore);
 
-    requireOverlay(kDisplayOverlay, "SVStageSelectFrameListener::createScene")->show();
+    Ogre::Overlay* display = requireOverlay(kDisplayOverlay, "SVStageSelectFrameListener::createScene");
+    display->show();
+    for (Ogre::OverlayContainer* element : display->get2DElements())
+        layOutTexts(element);
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     for (int i = 0; i < kEntries; ++i) {
         entries[i] = overlays.getOverlayElement(kEntryPrefix + Ogre::StringConverter::toString(i));
