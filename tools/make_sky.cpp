@@ -177,7 +177,7 @@ Colour sea(const Dir& d)
     static const Noise n(11), m(12);
     const Colour haze{0.70, 0.80, 0.88};
     if (d.y >= 0) {
-        const double t = std::pow(d.y, 0.55);
+        const double t = std::pow(d.y, 0.45);
         Colour sky = mix(haze, Colour{0.07, 0.20, 0.47}, smoothstep(0, 1, t));
         // Fair-weather clouds, thinning out overhead.
         const Ceiling c = ceiling(d);
@@ -210,7 +210,7 @@ Colour land(const Dir& d)
     const Colour haze{0.80, 0.74, 0.62};
     const double az = azimuth(d);
     if (d.y >= 0) {
-        const double t = std::pow(d.y, 0.5);
+        const double t = std::pow(d.y, 0.42);
         Colour sky = mix(haze, Colour{0.13, 0.27, 0.52}, smoothstep(0, 1, t));
         const Ceiling c = ceiling(d);
         const double wisps = smoothstep(0.6, 0.8, 0.5 + 0.5 * n.fbm(c.u * 0.5, 3.0, c.v * 1.5, 5)) * c.fade;
@@ -311,8 +311,8 @@ Colour life(const Dir& d)
     const Dir sun{0.60, 0.12, 0.79};
     const double toSun = std::acos(std::max(-1.0, std::min(1.0, d.x * sun.x + d.y * sun.y + d.z * sun.z)));
     if (d.y >= 0) {
-        const double t = std::pow(d.y, 0.5);
-        Colour sky = mix(warm, Colour{0.09, 0.36, 0.44}, smoothstep(0, 1, t));
+        const double t = std::pow(d.y, 0.4);
+        Colour sky = mix(warm, Colour{0.06, 0.31, 0.40}, smoothstep(0, 1, t));
         sky = sky + Colour{1.0, 0.85, 0.5} * (std::exp(-toSun * 9) * 0.6 + std::exp(-toSun * 60) * 0.8);
         const Ceiling cl = ceiling(d);
         const double clouds = smoothstep(0.6, 0.8, 0.5 + 0.5 * n.fbm(cl.u * 0.6, 1.0, cl.v * 0.6, 5)) * cl.fade;

@@ -183,7 +183,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
     SVWorld* world = SVWorld::getSingletonPtr();
     SVMyCharacter* player = world ? world->player : nullptr;
     if (player && player->dead) {
-        nameResultScene();
+        nameResultScene("the player is down");
         return false;
     }
 
@@ -193,14 +193,15 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
 
     if (inputState.escape) {
         inputState.escape = false;
-        nameResultScene();
+        nameResultScene("Escape");
         return false;
     }
     return true;
 }
 
-void SVActionFrameListener::nameResultScene()
+void SVActionFrameListener::nameResultScene(const char* why)
 {
+    Ogre::LogManager::getSingleton().logMessage("Stage " + Ogre::StringConverter::toString(stageIndex) + " ends: " + why);
     SVGameData::getSingleton()->nextListener = new (std::nothrow) SVResultFrameListener(renderWindow, camera, stageIndex);
 }
 

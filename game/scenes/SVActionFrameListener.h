@@ -53,8 +53,9 @@ public:
     // than the spacing, counting those placed earlier by the same formation.
     bool acceptsFormationPoint(const Ogre::Vector3& point) const;
 
-    // Names the result scene for this stage as the successor (null when it cannot be made).
-    void nameResultScene();
+    // Names the result scene for this stage as the successor (null when it cannot be made),
+    // and logs why the play ends.
+    void nameResultScene(const char* why);
 
     Ogre::Real elapsedTime = 0;
     int stageIndex = 0;

@@ -56,6 +56,7 @@ void SVOpeningFrameListener::createScene(Ogre::SceneManager* sceneManager) {
         const int music = sound->CreateLooped2DSound(kTitleMusic);
         sound->PlaySound(music, nullptr, nullptr);
     }
+    Ogre::LogManager::getSingleton().logMessage("Title scene begins");
 }
 
 bool SVOpeningFrameListener::frameEnded(const Ogre::FrameEvent& event) {

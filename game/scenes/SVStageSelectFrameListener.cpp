@@ -8,6 +8,7 @@
 #include "game/stages/StageFactory.h"
 #include "sound/SoundManager.h"
 
+#include <OgreLogManager.h>
 #include <OgreOverlay.h>
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
@@ -24,15 +25,11 @@ const char* const kOkArea = "stage_select/ok";
 const Ogre::ColourValue kEntryColour(0.5f, 0.5f, 0.6f, 1);
 const Ogre::ColourValue kSelectedColour(0, 0, 0.1f, 1);
 
-// A text laid out before its font was loaded shows nothing until it is laid out again: load
-// the fonts of every text of the overlay, then lay the texts out anew.
+// Lays out every text under the element again.
 void layOutTexts(Ogre::OverlayElement* element)
 {
-    if (auto* text = dynamic_cast<Ogre::TextAreaOverlayElement*>(element)) {
-        if (text->getFont())
-            text->getFont()->load();
+    if (auto* text = dynamic_cast<Ogre::TextAreaOverlayElement*>(element))
         text->setCaption(text->getCaption());
-    }
     if (auto* container = dynamic_cast<Ogre::OverlayContainer*>(element)) {
         for (const auto& child : container->getChildren())
             layOutTexts(child.second);
@@ -60,10 +57,9 @@ void SVStageSelectFrameListener::createScene(Ogre::SceneManager*)
     record->load();
     const int unlocked = rules::unlockedStageCount(record->totalScore);
 
-    Ogre::Overlay* display = requireOverlay(kDisplayOverlay, "SVStageSelectFrameListener::createScene");
-    display->show();
-    for (Ogre::OverlayContainer* element : display->get2DElements())
-        layOutTexts(element);
+    requireOverlay(kDisplayOverlay, "SVStageSelectFrameListener::createScene")->show();
+    Ogre::LogManager::getSingleton().logMessage("Stage select: " + Ogre::StringConverter::toString(unlocked) + " of " +
+                                                Ogre::StringConverter::toString(kEntries) + " stages open");
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     for (int i = 0; i < kEntries; ++i) {
         entries[i] = overlays.getOverlayElement(kEntryPrefix + Ogre::StringConverter::toString(i));
@@ -83,6 +79,15 @@ bool SVStageSelectFrameListener::frameEnded(const Ogre::FrameEvent& event)
     if (!SVFrameListener::frameEnded(event))
         return false;
     const float dt = rules::frameSeconds(event.timeSinceLastFrame);
+    // A text laid out before its font was loaded shows nothing; the first frame drawn loads the
+    // fonts, so the texts are laid out once more after it.
+    if (!textsLaidOut) {
+        if (Ogre::Overlay* display = Ogre::OverlayManager::getSingleton().getByName(kDisplayOverlay)) {
+            for (Ogre::OverlayContainer* element : display->get2DElements())
+                layOutTexts(element);
+        }
+        textsLaidOut = true;
+    }
 
     bool visible[kEntries] = {};
     for (int i = 0; i < kEntries; ++i) {

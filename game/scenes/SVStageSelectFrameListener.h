@@ -25,6 +25,9 @@ public:
     int selected = 0;
     Ogre::Real cooldown = 0;
     Ogre::OverlayElement* entries[kEntries] = {};
+
+private:
+    bool textsLaidOut = false;
 };
 
 }

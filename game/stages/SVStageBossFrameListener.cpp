@@ -71,7 +71,7 @@ bool SVStageBossFrameListener::stageRules(const Ogre::FrameEvent& event)
     }
     if (cleared && clearTimer < 0 && !resultIssued) {
         resultIssued = true;
-        nameResultScene();
+        nameResultScene("cleared");
         return false;
     }
 

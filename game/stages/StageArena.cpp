@@ -1,5 +1,6 @@
 #include "game/stages/StageArena.h"
 
+#include "game/rules/ResultRules.h"
 #include "game/scenes/SVActionFrameListener.h"
 #include "game/stages/FormationSpawner.h"
 #include "game/stages/StageTables.h"
@@ -14,6 +15,7 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
+#include <OgreUserObjectBindings.h>
 
 namespace Solvane {
 namespace stages {
@@ -33,9 +35,18 @@ struct Wall {
 };
 constexpr Wall kWalls[] = {{"wall1", 1, 0, true}, {"wall2", -1, 0, true}, {"wall3", 0, 1, false}, {"wall4", 0, -1, false}};
 
+// Marks what a stage made, so that its destructor never takes a namesake made by someone else
+// (even one that took over a freed node's address).
+const char* const kMadeByStage = "solvane_stage";
+
 Ogre::String numbered(const char* prefix, int i)
 {
     return prefix + Ogre::StringConverter::toString(i);
+}
+
+bool madeByStage(const Ogre::UserObjectBindings& bindings)
+{
+    return bindings.getUserAny(kMadeByStage).has_value();
 }
 
 void buildUpdrafts(Ogre::SceneManager* sm, const UpdraftSet& set, UpdraftRect** footprints, Ogre::SceneNode** boxes)
@@ -50,6 +61,7 @@ void buildUpdrafts(Ogre::SceneManager* sm, const UpdraftSet& set, UpdraftRect** 
             numbered("up_node", i + 1), toVector(set.boxes[i]), Ogre::Quaternion::IDENTITY);
         node->attachObject(entity);
         node->setScale(toVector(set.scale));
+        node->getUserObjectBindings().setUserAny(kMadeByStage, Ogre::Any(true));
         if (boxes)
             boxes[i] = node;
     }
@@ -90,6 +102,7 @@ void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sm, const Aren
         buildUpdrafts(sm, *arena.updrafts, footprints, boxes);
 
     particles = sm->createParticleSystem(arena.particleName, arena.particleTemplate);
+    particles->getUserObjectBindings().setUserAny(kMadeByStage, Ogre::Any(true));
     sm->getRootSceneNode()
         ->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY)
         ->attachObject(particles);
@@ -101,6 +114,8 @@ void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sm, const Aren
     }
 
     scene.fadeIn(kFadeInSeconds);
+    Ogre::LogManager::getSingleton().logMessage("Stage " + Ogre::StringConverter::toString(arena.stageIndex) + " (" +
+                                                rules::kStageNames[arena.stageIndex] + ") begins");
 }
 
 void removeUpdrafts(Ogre::SceneManager* sm, UpdraftRect** footprints, Ogre::SceneNode** boxes)
@@ -114,16 +129,22 @@ void removeUpdrafts(Ogre::SceneManager* sm, UpdraftRect** footprints, Ogre::Scen
             continue;
         // The pointer is only compared until the scene confirms it still holds that node.
         const Ogre::String name = numbered("up_node", i + 1);
-        if (sm && sm->hasSceneNode(name) && sm->getSceneNode(name) == boxes[i])
-            sm->destroySceneNode(boxes[i]);
+        if (sm && sm->hasSceneNode(name)) {
+            Ogre::SceneNode* node = sm->getSceneNode(name);
+            if (node == boxes[i] && madeByStage(node->getUserObjectBindings()))
+                sm->destroySceneNode(node);
+        }
         boxes[i] = nullptr;
     }
 }
 
 void destroyStageParticles(Ogre::SceneManager* sm, const char* name, Ogre::ParticleSystem*& particles)
 {
-    if (particles && sm && sm->hasParticleSystem(name) && sm->getParticleSystem(name) == particles)
-        sm->destroyParticleSystem(particles);
+    if (particles && sm && sm->hasParticleSystem(name)) {
+        Ogre::ParticleSystem* held = sm->getParticleSystem(name);
+        if (held == particles && madeByStage(held->getUserObjectBindings()))
+            sm->destroyParticleSystem(held);
+    }
     particles = nullptr;
 }
 

@@ -94,7 +94,7 @@ bool applyTimeLimit(SVActionFrameListener& scene, float limitSeconds)
         scene.fadeOut(5);
     }
     if (rules::timeLimitReached(scene.elapsedTime, limitSeconds)) {
-        scene.nameResultScene();
+        scene.nameResultScene("time is up");
         return false;
     }
     return true;
