@@ -85,4 +85,8 @@ private:
 // starts straight in that stage, skipping the title and the stage select.
 SVFrameListener* createActionTestEntry(Ogre::RenderWindow* window, Ogre::Camera* camera);
 
+// A test program's own first scene, made in place of the entry above while it is set.
+using FirstSceneFactory = SVFrameListener* (*)(Ogre::RenderWindow* window, Ogre::Camera* camera);
+void setActionTestEntry(FirstSceneFactory factory);
+
 }
