@@ -499,8 +499,8 @@ bool paintColumn(const std::string& path, int height)
     for (int row = 0; row < height; ++row) {
         const double up = 1 - (row + 0.5) / height;  // 0 at the foot, 1 at the top
         const double band = 0.5 + 0.5 * std::cos(up * 2 * M_PI * 6);
-        const double alpha = std::pow(1 - up, 1.6) * (0.42 + 0.12 * band) + 0.04 * (1 - up);
-        const Colour c = mix(Colour{0.45, 1.0, 0.78}, Colour{0.85, 1.0, 0.95}, band * (1 - up));
+        const double alpha = std::pow(1 - up, 2.2) * (0.36 + 0.1 * band) + 0.03 * (1 - up);
+        const Colour c = mix(Colour{0.30, 0.95, 0.70}, Colour{0.75, 1.0, 0.90}, band * (1 - up));
         for (int col = 0; col < width; ++col) {
             std::uint8_t* px = &rgba[(std::size_t(row) * width + col) * 4];
             px[0] = byte(c.r);

@@ -394,26 +394,28 @@ TEST_F(StageProcedureTest, ShootingStarsFollowTheirSchedule)
         EXPECT_EQ(star->getPosition(), Ogre::Vector3(-10, 347, -496));
         const Ogre::Quaternion down(Ogre::Degree(90), Ogre::Vector3::UNIT_X);
         EXPECT_TRUE(star->getOrientation().equals(down, Ogre::Radian(1e-4)));
+        // The sixth draw, made once the star exists, sets its fall.
+        EXPECT_LT(star->getLinearVelocity().distance(Ogre::Vector3(100, -107, 50)), 1e-3) << star->getLinearVelocity();
     }
+    // The schedule on its own, without stepping the world (stars that land end by themselves).
     struct Step {
-        float elapsed;  // before the frame
-        float dt;
+        float elapsed;
         std::size_t newStars;
     };
     const Step steps[] = {
-        {0.01f, 4.98f, 0},   // up to 4.99: batch 1 not yet
-        {5.0f, 0, 0},        // exactly 5 launches nothing
-        {5.0f, 0.01f, 1},    // batch 1
-        {9.0f, 12.0f, 3},    // 9 to 21 in one frame: batches 2, 3 and 4
+        {4.99f, 0},  // batch 1 not yet
+        {5.0f, 0},   // exactly 5 launches nothing
+        {5.01f, 1},  // batch 1
+        {9.0f, 0},
+        {21.0f, 3},  // 9 to 21 in one frame: batches 2, 3 and 4
     };
     for (const Step& s : steps) {
         stage->elapsedTime = s.elapsed;
-        stage->introTime = 100;  // stays in the orbit
         const std::size_t before = stars();
         ScriptedRandom random;
-        ASSERT_TRUE(stage->frameEnded(frame(s.dt)));
-        EXPECT_EQ(stars() - before, s.newStars) << "at " << s.elapsed + s.dt;
-        EXPECT_EQ(random.draws(), 6 * s.newStars) << "at " << s.elapsed + s.dt;
+        stages::launchShootingStars(*stage);
+        EXPECT_EQ(stars() - before, s.newStars) << "at " << s.elapsed;
+        EXPECT_EQ(random.draws(), 6 * s.newStars) << "at " << s.elapsed;
     }
 
     struct Batch {

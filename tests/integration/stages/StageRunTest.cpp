@@ -170,6 +170,11 @@ struct StageCase {
     bool mustEndByItself;
 };
 
+void PrintTo(const StageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EveryStage : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(EveryStage, PlaysToItsEndAndIsRecorded)
