@@ -52,8 +52,11 @@ bool holdUntil(RunningProgram& program, const char* key, const std::function<boo
 bool pressUntil(RunningProgram& program, const std::vector<const char*>& keys, const std::function<bool()>& taken)
 {
     for (int attempt = 0; attempt < 8 && !program.exited(); ++attempt) {
-        for (const char* key : keys)
+        // In the order given, a little apart, so that each is down before the next acts.
+        for (const char* key : keys) {
             program.xdotool({"keydown", key});
+            pause(0.1);
+        }
         if (program.waitFor(taken, 4))
             return true;
         for (const char* key : keys)
