@@ -168,6 +168,8 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
         playerCreated = true;
         SVMyCharacter* player = SVWorld::getSingletonPtr()->createMyCharacter(kPlayerStart, Ogre::Quaternion::IDENTITY);
         player->attachCamera(camera);
+        Ogre::LogManager::getSingleton().logMessage("Stage " + Ogre::StringConverter::toString(stageIndex) +
+                                                    ": the player enters");
         if (Ogre::Overlay* hud = Ogre::OverlayManager::getSingleton().getByName(kHudOverlay))
             hud->show();
         for (Ogre::ParticleSystem* line : appearLines) {

@@ -125,6 +125,7 @@ TEST(StageFlow, TitleStageSelectWaterResultAndBackToTheTitle)
         pause(1);
         if (program.screenshot(program.workPath("water-orbit.png")))
             shots.push_back("water-orbit.png");
+        ASSERT_TRUE(program.waitForLog("Stage 0: the player enters", 60));
         // Play: run and turn, then fire.
         program.xdotool({"keydown", "Up"});
         program.xdotool({"keydown", "Left"});
