@@ -168,13 +168,11 @@ TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
             const std::string shot = program.workPath("result-shot.png");
             if (program.screenshot(shot))
                 resultBrightness = meanBrightness(shot, "100x60+20+400");
-            // The title's second start says it is back; Escape then ends the game from there (or
-            // from the stage select, should the title have taken the held Z too).
+            // The play began straight in the stage, so the title's start says it is back; Escape
+            // then ends the game from there (or from the stage select, should the title have
+            // taken the held Z too).
             program.xdotool({"keydown", "z"});
-            titleBack = program.waitFor([&] {
-                const std::string log = program.ogreLog();
-                return log.find("Title scene begins") != log.rfind("Title scene begins");
-            }, 30);
+            titleBack = program.waitForLog("Title scene begins", 30);
             program.xdotool({"keyup", "z"});
             program.xdotool({"keydown", "Escape"});
             waitForExit(program);
