@@ -12,7 +12,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-utils imagemagick
   fonts-dejavu-core fonts-ipafont-gothic
-  sox libsox-fmt-mp3 lame python3
+  sox libsox-fmt-mp3 lame python3 libjpeg-dev
+  libcairo2-dev libpango1.0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

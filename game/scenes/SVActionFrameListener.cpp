@@ -7,7 +7,9 @@
 #include "game/scenes/SVResultFrameListener.h"
 #include "game/SVWorld.h"
 #include "game/actors/SVMyCharacter.h"
+#include "game/actors/enemies/SVEnemy.h"
 #include "game/rules/ActionRules.h"
+#include "game/stages/StageFactory.h"
 #include "sound/SoundManager.h"
 
 #include <OgreCamera.h>
@@ -25,6 +27,7 @@
 #include <OgreViewport.h>
 
 #include <cstdlib>
+#include <new>
 
 namespace Solvane {
 
@@ -165,6 +168,8 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
         playerCreated = true;
         SVMyCharacter* player = SVWorld::getSingletonPtr()->createMyCharacter(kPlayerStart, Ogre::Quaternion::IDENTITY);
         player->attachCamera(camera);
+        Ogre::LogManager::getSingleton().logMessage("Stage " + Ogre::StringConverter::toString(stageIndex) +
+                                                    ": the player enters");
         if (Ogre::Overlay* hud = Ogre::OverlayManager::getSingleton().getByName(kHudOverlay))
             hud->show();
         for (Ogre::ParticleSystem* line : appearLines) {
@@ -180,7 +185,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
     SVWorld* world = SVWorld::getSingletonPtr();
     SVMyCharacter* player = world ? world->player : nullptr;
     if (player && player->dead) {
-        record->nextListener = new SVResultFrameListener(renderWindow, camera, stageIndex);
+        nameResultScene("the player is down");
         return false;
     }
 
@@ -190,8 +195,28 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
 
     if (inputState.escape) {
         inputState.escape = false;
-        record->nextListener = new SVResultFrameListener(renderWindow, camera, stageIndex);
+        nameResultScene("Escape");
         return false;
+    }
+    return true;
+}
+
+void SVActionFrameListener::nameResultScene(const char* why)
+{
+    Ogre::LogManager::getSingleton().logMessage("Stage " + Ogre::StringConverter::toString(stageIndex) + " ends: " + why);
+    SVGameData::getSingleton()->nextListener = new (std::nothrow) SVResultFrameListener(renderWindow, camera, stageIndex);
+}
+
+bool SVActionFrameListener::acceptsFormationPoint(const Ogre::Vector3& point) const
+{
+    if (!rules::insideCentralSquare(point, fieldSize))
+        return false;
+    const SVWorld* world = SVWorld::getSingletonPtr();
+    if (!world)
+        return false;
+    for (const auto& entry : world->enemies) {
+        if (rules::blocksFormationPoint(entry.second->getPosition(), point))
+            return false;
     }
     return true;
 }
@@ -208,8 +233,19 @@ void SVActionFrameListener::updateHud()
     chain->setColour(Ogre::ColourValue(1, 1, 1, chainAlpha(elapsedTime, record->energyChainTime)));
 }
 
+namespace {
+FirstSceneFactory firstSceneFactory = nullptr;
+}
+
+void setActionTestEntry(FirstSceneFactory factory)
+{
+    firstSceneFactory = factory;
+}
+
 SVFrameListener* createActionTestEntry(Ogre::RenderWindow* window, Ogre::Camera* camera)
 {
+    if (firstSceneFactory)
+        return firstSceneFactory(window, camera);
     const char* stage = std::getenv("SOLVANE_ACTION_STAGE");
     if (!stage || !*stage)
         return nullptr;
@@ -217,9 +253,7 @@ SVFrameListener* createActionTestEntry(Ogre::RenderWindow* window, Ogre::Camera*
     const long index = std::strtol(stage, &end, 10);
     if (*end != '\0' || index < 0 || index > 4)
         return nullptr;
-    auto* listener = new SVActionFrameListener(window, camera);
-    listener->stageIndex = int(index);
-    return listener;
+    return createStageListener(int(index), window, camera);
 }
 
 }
