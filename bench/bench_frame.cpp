@@ -54,11 +54,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Seconds after the first frame: the steady stretch measured on the title and the floor.
 constexpr double kSteadyFrom = 1;
 constexpr double kSteadyTo = 4;
-// The opening camera orbit of an action scene lasts a little over six seconds; the player
-// then runs, and the stretch after that is measured.
-constexpr double kRunFrom = 6.5;
-constexpr double kActionFrom = 7.5;
-constexpr double kActionTo = 10.5;
+// A stage opened through the game's entry for tests begins with the first frame; its opening
+// camera orbit lasts a little over six seconds, and then the player enters.
+constexpr double kOrbitSeconds = 6.3;
+// Seconds after the player enters: the stretch measured while the player runs.
+constexpr double kActionFrom = 1;
+constexpr double kActionTo = 4;
+// Log lines of the game that the scenarios wait for.
+const char* const kStageSelectOpens = "Stage select:";
+const char* const kPlayerEnters = ": the player enters";
+constexpr double kLogWait = 30;
 
 std::int64_t monotonicNs() {
     timespec t{};
@@ -172,12 +177,24 @@ public:
     Session(TestSupport::RunningProgram& program, const SwapFile& swaps, std::int64_t firstSwapNs)
         : mProgram(program), mSwaps(swaps), mFirstSwapNs(firstSwapNs) {}
 
-    // Waits until `seconds` after the first frame.
+    // Waits until `seconds` after the first frame, or after the moment `since` marked.
     void at(double seconds) const { sleepUntilNs(mFirstSwapNs + std::int64_t(seconds * 1e9)); }
+    void at(double seconds, std::int64_t since) const { sleepUntilNs(since + std::int64_t(seconds * 1e9)); }
+    // Waits for a line of "Ogre.log"; the moment it was seen, or 0 when it was not.
+    std::int64_t logged(const char* text) const {
+        return mProgram.waitForLog(text, kLogWait) ? monotonicNs() : 0;
+    }
+    // A short press: the keyboard is polled once a frame, so the key stays down for a few.
+    void press(const char* key) const {
+        keyDown(key);
+        sleepUntilNs(monotonicNs() + 150000000);
+        keyUp(key);
+    }
     Sample sample() const { return mSwaps.read(); }
     void keyDown(const char* key) const { mProgram.xdotool({"keydown", key}); }
     void keyUp(const char* key) const { mProgram.xdotool({"keyup", key}); }
     int pid() const { return mProgram.pid(); }
+    std::int64_t firstSwapNs() const { return mFirstSwapNs; }
 
     Run run;
 
@@ -257,19 +274,20 @@ Run floorRun(const std::string& tree) {
 
 Run titleRun(const std::string& tree) { return measuredRun("the title", gameOptions(tree), measureSteady); }
 
-// Straight into an action scene through the game's entry for tests; after the opening orbit
-// the player runs forward.
+// Straight into the first stage through the game's entry for tests; once the player enters,
+// it runs forward.
 Run actionRun(const std::string& tree, bool highQuality) {
     TestSupport::RunOptions options = gameOptions(tree);
     options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
     if (highQuality)
         options.args = {"hq"};
     return measuredRun(highQuality ? "the high-quality action scene" : "the action scene", options, [](Session& s) {
-        s.at(kRunFrom);
+        const std::int64_t entered = s.firstSwapNs() + std::int64_t(kOrbitSeconds * 1e9);
+        s.at(0, entered);
         s.keyDown("Up");
-        s.at(kActionFrom);
+        s.at(kActionFrom, entered);
         const Sample from = s.sample();
-        s.at(kActionTo);
+        s.at(kActionTo, entered);
         const Sample to = s.sample();
         s.keyUp("Up");
         s.run.msPerFrame = msPerFrame(from, to);
@@ -277,28 +295,26 @@ Run actionRun(const std::string& tree, bool highQuality) {
     });
 }
 
-// A stage that began `stageStart` seconds after the first frame, played at its busiest: from
-// its seventh second the stage sends enemies; the player turns left and fires single shots,
-// and from the eighth second holds the special key, which starts thunder mode at once (a new
-// player has the energy for one): salvos of four feathers every tenth of a second for five
-// seconds, on top of the shots, the enemies and the items they drop. The busiest second of
-// those five counts.
-void playBusiest(Session& s, double stageStart) {
+// The busiest moment of a stage whose player has just entered: from the seventh second of
+// play (less than a second later) the stage sends enemies; the player turns left and fires
+// single shots, and a second after that holds the special key, which starts thunder mode at
+// once (a new player has the energy for one): salvos of four feathers every tenth of a second
+// for five seconds, on top of the shots, the enemies and the items they drop. The busiest
+// second of those five counts.
+void playBusiest(Session& s, std::int64_t entered) {
     constexpr double kTick = 0.125;
     constexpr std::size_t kTicksPerSecond = 8;
-    const double enemiesFrom = stageStart + 7;
-    const double thunderFrom = stageStart + 8;
-    const double thunderTo = stageStart + 13;
+    constexpr double kThunderFrom = 2;
+    constexpr double kThunderTo = 7;
     std::vector<Sample> samples;
     bool shotHeld = false;
-    s.at(enemiesFrom);
     s.keyDown("Left");
     for (int tick = 0;; ++tick) {
-        const double t = enemiesFrom + tick * kTick;
-        if (t > thunderTo)
+        const double t = 1 + tick * kTick;
+        if (t > kThunderTo)
             break;
-        s.at(t);
-        if (t >= thunderFrom)
+        s.at(t, entered);
+        if (t >= kThunderFrom)
             samples.push_back(s.sample());
         // Held for one tick and let go for one: a short press fires a single shot.
         shotHeld = !shotHeld;
@@ -306,7 +322,7 @@ void playBusiest(Session& s, double stageStart) {
             s.keyDown("z");
         else
             s.keyUp("z");
-        if (tick == int((thunderFrom - enemiesFrom) / kTick))
+        if (t == kThunderFrom)
             s.keyDown("x");
     }
     s.keyUp("z");
@@ -320,14 +336,14 @@ void playBusiest(Session& s, double stageStart) {
 Run busiestThroughStageSelect(const std::string& tree) {
     return measuredRun("the busiest stage", gameOptions(tree), [](Session& s) {
         s.at(0.5);
-        s.keyDown("z");
-        s.at(0.65);
-        s.keyUp("z");
-        s.at(1.5);
-        s.keyDown("z");
-        s.at(1.65);
-        s.keyUp("z");
-        playBusiest(s, 1.65);
+        s.press("z");
+        const std::int64_t opened = s.logged(kStageSelectOpens);
+        if (!opened)
+            return;
+        s.at(0.8, opened);
+        s.press("z");
+        if (const std::int64_t entered = s.logged(kPlayerEnters))
+            playBusiest(s, entered);
     });
 }
 
@@ -336,7 +352,8 @@ Run busiestThroughStageSelect(const std::string& tree) {
 Run busiestFromActionEntry(const std::string& tree) {
     TestSupport::RunOptions options = gameOptions(tree);
     options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
-    return measuredRun("the busiest action scene", options, [](Session& s) { playBusiest(s, 0); });
+    return measuredRun("the busiest action scene", options,
+                       [](Session& s) { playBusiest(s, s.firstSwapNs() + std::int64_t(kOrbitSeconds * 1e9)); });
 }
 
 bool hasStageSelect(const std::string& tree) {
