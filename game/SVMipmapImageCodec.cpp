@@ -22,16 +22,24 @@ void addMipmaps(Ogre::Image& image, Ogre::uint32 count) {
     const Ogre::uint32 levels = mipmapCount(width, height, count);
     if (levels == 0)
         return;
+    // The chain is built beside the decoded picture and then handed to the image, which frees
+    // the picture: one copy of the full size at a time, however large the texture.
     const Ogre::PixelFormat format = image.getFormat();
     const size_t size = Ogre::Image::calculateSize(levels, 1, width, height, 1, format);
     Ogre::uchar* chain = OGRE_ALLOC_T(Ogre::uchar, size, Ogre::MEMCATEGORY_GENERAL);
-    Ogre::Image mipmapped;
-    mipmapped.loadDynamicImage(chain, width, height, 1, format, true, 1, levels);
-    Ogre::PixelUtil::bulkPixelConversion(image.getPixelBox(), mipmapped.getPixelBox(0, 0));
-    for (Ogre::uint32 level = 1; level <= levels; ++level)
-        Ogre::Image::scale(mipmapped.getPixelBox(0, level - 1), mipmapped.getPixelBox(0, level),
-                           Ogre::Image::FILTER_BILINEAR);
-    image = mipmapped;
+    Ogre::uint32 levelWidth = width, levelHeight = height;
+    Ogre::uchar* level = chain;
+    Ogre::PixelBox above(width, height, 1, format, level);
+    Ogre::PixelUtil::bulkPixelConversion(image.getPixelBox(), above);
+    for (Ogre::uint32 mip = 1; mip <= levels; ++mip) {
+        level += Ogre::PixelUtil::getMemorySize(levelWidth, levelHeight, 1, format);
+        levelWidth = std::max(1u, levelWidth / 2);
+        levelHeight = std::max(1u, levelHeight / 2);
+        const Ogre::PixelBox below(levelWidth, levelHeight, 1, format, level);
+        Ogre::Image::scale(above, below, Ogre::Image::FILTER_BILINEAR);
+        above = below;
+    }
+    image.loadDynamicImage(chain, width, height, 1, format, true, 1, levels);
 }
 
 SVMipmapImageCodec::SVMipmapImageCodec(Ogre::Codec* decoder, SVTextureMipmaps& owner)

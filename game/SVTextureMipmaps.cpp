@@ -40,12 +40,17 @@ SVTextureMipmaps::~SVTextureMipmaps() {
 
 // A picture opened for anything but a texture (a plain image) keeps having no mipmaps. A
 // texture made without automatic mipmaps never had them generated, and does not get them now.
+// Cube maps (the sky boxes) are left to the render system: they come with a stage, not at
+// start-up, and the engine holds all six decoded faces before it uploads them, so chains of
+// their own would add a third to that peak of memory.
 void SVTextureMipmaps::resourceStreamOpened(const Ogre::String& name, const Ogre::String& group,
                                             Ogre::Resource* resource, Ogre::DataStreamPtr& stream) {
     if (mPrevious)
         mPrevious->resourceStreamOpened(name, group, resource, stream);
     const Ogre::Texture* texture = dynamic_cast<const Ogre::Texture*>(resource);
-    mWanted = texture && (texture->getUsage() & Ogre::TU_AUTOMIPMAP) ? texture->getNumMipmaps() : 0;
+    const bool madeHere = texture && texture->getTextureType() != Ogre::TEX_TYPE_CUBE_MAP &&
+                          (texture->getUsage() & Ogre::TU_AUTOMIPMAP);
+    mWanted = madeHere ? texture->getNumMipmaps() : 0;
 }
 
 Ogre::uint32 SVTextureMipmaps::takeWanted() {

@@ -9,11 +9,11 @@ namespace Solvane {
 
 class SVMipmapImageCodec;
 
-// Textures get their mipmaps made on the CPU while their pictures are decoded: as many as each
-// texture asks for (the texture manager's default unless its texture unit says otherwise),
+// 2D textures get their mipmaps made on the CPU while their pictures are decoded: as many as
+// each texture asks for (the texture manager's default unless its texture unit says otherwise),
 // each level the 2 × 2 mean of the one above, uploaded by the engine as they are. The render
-// system's own generation is never asked for; on a software renderer it is a shader compiled
-// the first time, the largest single cost of the start-up.
+// system's own generation is not asked for then; on a software renderer it is a shader
+// compiled the first time, which was the largest single cost of the start-up.
 // While it lives it stands in for the engine's codecs of the plain picture formats, and hears
 // from the resource loading which texture a picture is opened for. Make it once the root has
 // loaded its plug-ins, and delete it before the root.

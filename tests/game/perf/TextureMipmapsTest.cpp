@@ -134,11 +134,12 @@ protected:
     }
 
     // A texture as a texture unit makes it; MIP_DEFAULT takes the texture manager's default.
-    Ogre::TexturePtr texture(const char* name, int mipmaps, int usage = Ogre::TU_DEFAULT) {
+    Ogre::TexturePtr texture(const char* name, int mipmaps, int usage = Ogre::TU_DEFAULT,
+                             Ogre::TextureType type = Ogre::TEX_TYPE_2D) {
         Ogre::TexturePtr made = Ogre::static_pointer_cast<Ogre::Texture>(
             Ogre::TextureManager::getSingleton()
                 .createOrRetrieve(name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, false, nullptr,
-                                  nullptr, Ogre::TEX_TYPE_2D, mipmaps)
+                                  nullptr, type, mipmaps)
                 .first);
         made->setUsage(usage);
         return made;
@@ -162,6 +163,8 @@ TEST_F(TextureMipmapsInstalled, PicturesGetTheMipmapsTheirTextureAskedFor) {
             {"none", texture("test/mipmaps/none", 0), 0},
             {"unlimited", texture("test/mipmaps/unlimited", Ogre::MIP_UNLIMITED), 6},
             {"no automatic mipmaps", texture("test/mipmaps/manual", 5, Ogre::TU_STATIC_WRITE_ONLY), 0},
+            // A face of a cube map: the render system makes those.
+            {"a cube map", texture("test/mipmaps/cube", Ogre::MIP_DEFAULT, Ogre::TU_DEFAULT, Ogre::TEX_TYPE_CUBE_MAP), 0},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
