@@ -8,6 +8,7 @@
 #include "game/SVWorld.h"
 #include "game/actors/SVMyCharacter.h"
 #include "game/rules/ActionRules.h"
+#include "game/rules/Fades.h"
 #include "sound/SoundManager.h"
 
 #include <OgreCamera.h>
@@ -31,6 +32,8 @@ namespace Solvane {
 namespace {
 const char* const kBloomCompositor = "HDR";
 const char* const kHudOverlay = "action/display";
+// Shown by the player: the on-screen stick and the touch buttons.
+const char* const kControlOverlay = "control";
 
 struct PreloadEntity {
     const char* entity;
@@ -74,6 +77,10 @@ void aimCamera(Ogre::Camera* camera, const Ogre::Vector3& position, const Ogre::
 SVActionFrameListener::SVActionFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
     : SVFrameListener(window, camera), introTime(kIntroSeconds)
 {
+    // The play shows both; a missing one is named here rather than skipped later.
+    requireOverlay(kHudOverlay, "SVActionFrameListener");
+    requireOverlay(kControlOverlay, "SVActionFrameListener");
+
     Ogre::SceneManager* sm = currentSceneManager(camera);
     sm->clearScene();
     for (const PreloadEntity& preload : kPreloads)
@@ -149,7 +156,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
 {
     if (!SVFrameListener::frameEnded(event))
         return false;
-    const Ogre::Real dt = event.timeSinceLastFrame;
+    const Ogre::Real dt = rules::frameSeconds(event.timeSinceLastFrame);
     SVGameData* record = SVGameData::getSingleton();
 
     elapsedTime += dt;
