@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SVConsoleLog.h"
+
 #include <OgrePrerequisites.h>
 
 #include <string>
@@ -15,6 +17,13 @@ namespace Solvane {
 
 class SVFrameListener;
 class SVWorld;
+
+// One location of "resources.cfg": archive `name` of `type` in resource group `group`.
+struct ResourceLocation {
+    std::string group;
+    std::string type;
+    std::string name;
+};
 
 // Owns the engine objects of the game and runs the scene loop: one scene listener at a time,
 // each with a fresh game world, until the escape flag is set.
@@ -56,14 +65,16 @@ private:
     void renderScene();
 
     std::string mConfigFile;
+    // The engine log, made before the root so that its terminal echo is ours; deleted last.
+    Ogre::LogManager* mLogManager = nullptr;
+    SVConsoleLog mConsoleLog;
+    // What "resources.cfg" named, for the messages of a configuration that finds nothing.
+    std::vector<ResourceLocation> mResourceLocations;
 };
 
-// One location of "resources.cfg": archive `name` of `type` in resource group `group`.
-struct ResourceLocation {
-    std::string group;
-    std::string type;
-    std::string name;
-};
+// Refuses, by name, a file the engine is to read that is not a regular file that can be
+// opened (the engine's configuration reader never reaches the end of a folder).
+void requireRegularFile(const std::string& name, const char* source);
 
 // The locations of a resource configuration text in file order (sections as they come, and
 // the settings of a section as they come), parsed as Ogre's configuration files are: '#'
