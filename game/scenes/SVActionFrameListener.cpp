@@ -58,6 +58,17 @@ const AppearLine kAppearLinePlaces[SVActionFrameListener::kAppearLines] = {
     {"appearline4", Ogre::Vector3(120, 0, -230), 270},
 };
 
+// Where the play left the player, for whoever reads the log after a run.
+void logPlayEnd(Ogre::Real elapsed, SVMyCharacter* player)
+{
+    if (!player)
+        return;
+    Ogre::LogManager::getSingleton().logMessage(
+        "Play ended after " + Ogre::StringConverter::toString(elapsed) + " s: player at " +
+        Ogre::StringConverter::toString(player->getPosition()) + " facing " +
+        Ogre::StringConverter::toString(player->getOrientation() * Ogre::Vector3::UNIT_Z));
+}
+
 Ogre::SceneManager* currentSceneManager(Ogre::Camera* camera)
 {
     return camera->getSceneManager();
@@ -187,6 +198,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
     SVWorld* world = SVWorld::getSingletonPtr();
     SVMyCharacter* player = world ? world->player : nullptr;
     if (player && player->dead) {
+        logPlayEnd(elapsedTime, player);
         record->nextListener = new SVResultFrameListener(renderWindow, camera, stageIndex);
         return false;
     }
@@ -197,6 +209,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
 
     if (inputState.escape) {
         inputState.escape = false;
+        logPlayEnd(elapsedTime, player);
         record->nextListener = new SVResultFrameListener(renderWindow, camera, stageIndex);
         return false;
     }
