@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/SVConsoleLog.h"
+#include "game/rules/ResourceLocations.h"
 
 #include <OgrePrerequisites.h>
 
@@ -17,13 +18,6 @@ namespace Solvane {
 
 class SVFrameListener;
 class SVWorld;
-
-// One location of "resources.cfg": archive `name` of `type` in resource group `group`.
-struct ResourceLocation {
-    std::string group;
-    std::string type;
-    std::string name;
-};
 
 // Owns the engine objects of the game and runs the scene loop: one scene listener at a time,
 // each with a fresh game world, until the escape flag is set.
@@ -75,12 +69,6 @@ private:
 // Refuses, by name, a file the engine is to read that is not a regular file that can be
 // opened (the engine's configuration reader never reaches the end of a folder).
 void requireRegularFile(const std::string& name, const char* source);
-
-// The locations of a resource configuration text in file order (sections as they come, and
-// the settings of a section as they come), parsed as Ogre's configuration files are: '#'
-// starts a comment line, "[name]" a section, and a setting is split at the first tab, ':' or
-// '=' with white space trimmed. Settings before the first section belong to group "".
-std::vector<ResourceLocation> parseResourceLocations(const std::string& text);
 
 // The frame time every frame gets when SOLVANE_FIXED_FRAME_TIME holds a number of seconds
 // that is finite and not negative; otherwise a negative value (use the real time).
