@@ -2,6 +2,8 @@
 
 #include "tests/support/ScratchDir.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -300,6 +302,15 @@ RunResult runProgram(const RunOptions& options) {
 
     result.stdoutText = readFile(outPath);
     result.stderrText = readFile(errPath);
+    // In the sanitizer tree a report in the program fails the test, whatever the exit status
+    // the test expects.
+    for (const char* report : {"SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer",
+                               "SUMMARY: LeakSanitizer", "runtime error: "}) {
+        if (result.stderrText.find(report) != std::string::npos) {
+            ADD_FAILURE() << options.program << " reported a sanitizer error:\n" << result.stderrText;
+            break;
+        }
+    }
     result.ogreLog = readFile(workDir + "/Ogre.log");
     for (const std::string& name : listFiles(workDir))
         if (!before.count(name))
