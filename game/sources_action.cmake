@@ -1,5 +1,7 @@
 list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rules/PlayerRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/WeaponRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/DamageRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/ActionRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/BloomKernel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HDRListener.cpp

@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/rules/ShotRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/actors/shots/EnemyShotHoming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/actors/shots/EnemyShotTail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/actors/shots/SVEnemyShot.cpp

@@ -3,6 +3,8 @@
 #include "game/SVInputState.h"
 #include "game/SVWorld.h"
 #include "game/TouchPoint.h"
+#include "game/actors/EffectParts.h"
+#include "game/actors/enemies/SVEnemy.h"
 #include "game/rules/PlayerRules.h"
 #include "scene_objects/World.h"
 #include "sound/SoundManager.h"
@@ -40,17 +42,6 @@ const char* const kStickKnob = "control/point";
 Ogre::SceneManager* sceneManager()
 {
     return SceneObjects::World::getSingleton().getSceneManager();
-}
-
-Ogre::ParticleEmitter* firstEmitter(Ogre::ParticleSystem* system)
-{
-    return system && system->getNumEmitters() > 0 ? system->getEmitter(0) : nullptr;
-}
-
-void setFirstEmitterEnabled(Ogre::ParticleSystem* system, bool enabled)
-{
-    if (Ogre::ParticleEmitter* emitter = firstEmitter(system))
-        emitter->setEnabled(enabled);
 }
 
 void setOverlayVisible(const char* name, bool visible)
@@ -123,7 +114,8 @@ void SVMyCharacter::setUp(const Ogre::String& name)
     cameraSwing = 0;
 
     chargeEffect = sm->createParticleSystem("my_charge", "solvane/charge");
-    sceneNode->createChildSceneNode(Ogre::Vector3::ZERO)->attachObject(chargeEffect);
+    chargeNode = sceneNode->createChildSceneNode(Ogre::Vector3::ZERO);
+    chargeNode->attachObject(chargeEffect);
     setFirstEmitterEnabled(chargeEffect, false);
 
     scopeEffect = sm->createParticleSystem("my_scope", "solvane/scope");
@@ -131,11 +123,13 @@ void SVMyCharacter::setUp(const Ogre::String& name)
     scopeNode->attachObject(scopeEffect);
 
     deadEffect = sm->createParticleSystem("my_dead", "solvane/dead");
-    sceneNode->createChildSceneNode(Ogre::Vector3::ZERO)->attachObject(deadEffect);
+    deadNode = sceneNode->createChildSceneNode(Ogre::Vector3::ZERO);
+    deadNode->attachObject(deadEffect);
     setFirstEmitterEnabled(deadEffect, false);
 
     powderEffect = sm->createParticleSystem("my_powder", "solvane/powder");
-    sceneNode->createChildSceneNode(Ogre::Vector3::ZERO)->attachObject(powderEffect);
+    powderNode = sceneNode->createChildSceneNode(Ogre::Vector3::ZERO);
+    powderNode->attachObject(powderEffect);
 
     speedLineEffect = sm->createParticleSystem("my_speedline", "solvane/speedline");
     speedNode = sm->getRootSceneNode()->createChildSceneNode("MySpeed", Ogre::Vector3::ZERO);
@@ -175,22 +169,19 @@ void SVMyCharacter::setUp(const Ogre::String& name)
 SVMyCharacter::~SVMyCharacter()
 {
     Ogre::SceneManager* sm = sceneManager();
-    // Unnamed nodes have empty names in this engine: nodes go by pointer.
-    for (Ogre::ParticleSystem** effect : {&chargeEffect, &scopeEffect, &deadEffect, &powderEffect, &speedLineEffect}) {
-        if (*effect)
-            sm->destroyParticleSystem(*effect);
-        *effect = nullptr;
-    }
+    for (Ogre::ParticleSystem** effect : {&chargeEffect, &scopeEffect, &deadEffect, &powderEffect, &speedLineEffect})
+        destroyEffect(sm, *effect);
+    // Their carriers hang on the player's own node, which would only let go of them.
+    for (Ogre::SceneNode** node : {&chargeNode, &deadNode, &powderNode})
+        destroyNode(sm, *node);
     if (pickupRings)
         sm->destroyBillboardSet(pickupRings);
     pickupRings = nullptr;
     for (int i = 0; i < kIndicators; ++i) {
         if (indicatorSets[i])
             sm->destroyBillboardSet(indicatorSets[i]);
-        if (indicatorNodes[i])
-            sm->destroySceneNode(indicatorNodes[i]);
         indicatorSets[i] = nullptr;
-        indicatorNodes[i] = nullptr;
+        destroyNode(sm, indicatorNodes[i]);
     }
     if (cameraNode) {
         // The scene camera outlives the player.
@@ -198,20 +189,12 @@ SVMyCharacter::~SVMyCharacter()
         sm->destroySceneNode(cameraNode);
     }
     cameraNode = nullptr;
-    if (scopeNode)
-        sm->destroySceneNode(scopeNode);
-    scopeNode = nullptr;
+    destroyNode(sm, scopeNode);
     for (int k = 0; k < kStocks; ++k) {
-        if (stockNodes[k])
-            sm->destroySceneNode(stockNodes[k]);
-        if (stockEffects[k])
-            sm->destroyParticleSystem(stockEffects[k]);
-        stockNodes[k] = nullptr;
-        stockEffects[k] = nullptr;
+        destroyNode(sm, stockNodes[k]);
+        destroyEffect(sm, stockEffects[k]);
     }
-    if (speedNode)
-        sm->destroySceneNode(speedNode);
-    speedNode = nullptr;
+    destroyNode(sm, speedNode);
     if (barrierEntity)
         sm->destroyEntity(barrierEntity);
     barrierEntity = nullptr;
@@ -341,21 +324,14 @@ void SVMyCharacter::updateSpeedLines()
 }
 
 namespace {
-// The living enemies in name order. The enemy index names them; the world's map, which owns
-// the same objects, gives them as characters.
-std::vector<SVCharacter*> livingEnemies()
+// The enemies that are not dying, in name order.
+std::vector<SVEnemy*> livingEnemies()
 {
-    std::vector<SVCharacter*> living;
-    SVWorld* world = SVWorld::getSingletonPtr();
-    if (!world)
-        return living;
-    const SceneObjects::World::ObjectMap& objects = world->getObjects();
-    for (const auto& indexed : world->enemies) {
-        const auto found = objects.find(indexed.first);
-        SVCharacter* enemy = found == objects.end() ? nullptr : dynamic_cast<SVCharacter*>(found->second);
-        if (enemy && !enemy->dead)
-            living.push_back(enemy);
-    }
+    std::vector<SVEnemy*> living;
+    if (SVWorld* world = SVWorld::getSingletonPtr())
+        for (const auto& indexed : world->enemies)
+            if (indexed.second && !indexed.second->dead)
+                living.push_back(indexed.second);
     return living;
 }
 }
@@ -364,9 +340,9 @@ void SVMyCharacter::updateEnemyIndicators()
 {
     const Ogre::Vector3 position = getPosition();
     const Ogre::Vector3 facing = getOrientation() * Ogre::Vector3::UNIT_Z;
-    std::map<Ogre::String, SVCharacter*> byName;
+    std::map<Ogre::String, SVEnemy*> byName;
     std::vector<IndicatorTarget> targets;
-    for (SVCharacter* enemy : livingEnemies()) {
+    for (SVEnemy* enemy : livingEnemies()) {
         byName[enemy->getName()] = enemy;
         targets.push_back({enemy->getName(), enemy->getPosition()});
     }

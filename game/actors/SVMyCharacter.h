@@ -5,11 +5,16 @@
 #include <OgreQuaternion.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace Ogre {
 class BillboardSet;
 class Camera;
 class ParticleSystem;
+}
+
+namespace Solvane {
+struct LockOnCandidate;
 }
 
 namespace Solvane {
@@ -26,6 +31,10 @@ public:
 
     void setUp(const Ogre::String& name) override;
     void update(Ogre::Real step) override;
+    // Enemies and enemy shots cost hit points unless the player is invincible.
+    void notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact) override;
+    // An energy pickup: energy, homing stock, the chain and a rising tone.
+    void addEnergy(Ogre::Real amount) override;
 
     // The camera rides on "BehindCam" from now on, looking along its +Z.
     void attachCamera(Ogre::Camera* camera);
@@ -74,12 +83,24 @@ private:
 
     // Weapons: charge input, the shots and the thunder feather salvos.
     void updateCharge(Ogre::Real step);
+    void fireSingle(const Ogre::Quaternion& aim, const Ogre::Vector3& facing, const Ogre::Vector3& targetVelocity);
+    void fireSpread();
+    void fireIon(const Ogre::Quaternion& aim, const Ogre::Vector3& facing);
+    void startThunder();
+    void fireHomingVolley(const std::vector<LockOnCandidate>& candidates);
     void updateFeatherSalvo(Ogre::Real step);
     // Damage and status: barrier, energy stock, HUD status, pickup rings.
     void updateBarrier(Ogre::Real step);
     void updateEnergyStock(Ogre::Real step);
     void updateStatusDisplay();
     void fadePickupRings(Ogre::Real step);
+    void setBarrierColour(const Ogre::ColourValue& colour);
+
+    // The unnamed children of the player's node that carry the charge, death and powder
+    // effects; destroyed with them.
+    Ogre::SceneNode* chargeNode = nullptr;
+    Ogre::SceneNode* deadNode = nullptr;
+    Ogre::SceneNode* powderNode = nullptr;
 };
 
 }

@@ -228,8 +228,19 @@ void SVActionFrameListener::updateHud()
     chain->setColour(Ogre::ColourValue(1, 1, 1, chainAlpha(elapsedTime, record->energyChainTime)));
 }
 
+namespace {
+FirstSceneFactory firstSceneFactory = nullptr;
+}
+
+void setActionTestEntry(FirstSceneFactory factory)
+{
+    firstSceneFactory = factory;
+}
+
 SVFrameListener* createActionTestEntry(Ogre::RenderWindow* window, Ogre::Camera* camera)
 {
+    if (firstSceneFactory)
+        return firstSceneFactory(window, camera);
     const char* stage = std::getenv("SOLVANE_ACTION_STAGE");
     if (!stage || !*stage)
         return nullptr;

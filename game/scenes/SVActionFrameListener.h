@@ -46,4 +46,8 @@ private:
 // stage index 0..4, the program starts straight in an action scene of that index.
 SVFrameListener* createActionTestEntry(Ogre::RenderWindow* window, Ogre::Camera* camera);
 
+// A test program's own first scene, made in place of the entry above while it is set.
+using FirstSceneFactory = SVFrameListener* (*)(Ogre::RenderWindow* window, Ogre::Camera* camera);
+void setActionTestEntry(FirstSceneFactory factory);
+
 }

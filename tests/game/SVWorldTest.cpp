@@ -1,5 +1,9 @@
 #include "game/SVWorld.h"
 
+#include "game/actors/items/ItemEnergy.h"
+#include "game/actors/items/SVShootingStar.h"
+#include "game/actors/shots/SVShot.h"
+
 #include "tests/support/HeadlessOgre.h"
 
 #include <OgreSceneManager.h>
@@ -45,6 +49,28 @@ public:
     explicit ThrowingActor(const Ogre::String& name) : ProbeActor(name) { throw std::runtime_error("no mesh"); }
 };
 
+// A shot for the shot factory: a named node and a sphere proxy, no effects, a long life.
+class ProbeShot : public Solvane::SVShot {
+public:
+    explicit ProbeShot(const Ogre::String& name) : SVShot(name) {
+        lifetime = 100;
+        sceneNode = World::getSingleton().getSceneManager()->getRootSceneNode()->createChildSceneNode(
+            name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+        collisionProxies.push_back(dCreateSphere(nullptr, 1));
+        updateCollisionProxies();
+    }
+    ~ProbeShot() override {
+        destroyed.push_back(name);
+        worldsSeenByDestructors.emplace_back(SVWorld::getSingletonPtr() != nullptr,
+                                             World::getSingletonPtr() != nullptr);
+    }
+};
+
+class ThrowingShot : public ProbeShot {
+public:
+    explicit ThrowingShot(const Ogre::String& name) : ProbeShot(name) { throw std::runtime_error("no template"); }
+};
+
 // Opens the factories' machinery to the tests; the actor classes of the game plug into the
 // same pieces through createEnemy, createShot and createItem.
 class TestSVWorld : public SVWorld {
@@ -59,12 +85,8 @@ public:
 
     std::map<Ogre::String, ProbeActor*> shotIndex;
 
-    // The steps of the shot factory, over the test's own index.
-    ProbeActor* fireShot(const Ogre::Vector3& position = Ogre::Vector3::ZERO) {
-        const Ogre::String name = currentShotName();
-        ProbeActor* shot = spawn<ProbeActor>(name, &shotIndex, position, Ogre::Quaternion::IDENTITY);
-        advanceShotCounter();
-        return shot;
+    ProbeShot* fireShot(const Ogre::Vector3& position = Ogre::Vector3::ZERO) {
+        return createShot<ProbeShot>(position, Ogre::Quaternion::IDENTITY);
     }
 };
 
@@ -118,18 +140,36 @@ TEST_F(SVWorldTest, NamesCountFromZeroInPlainDecimal) {
 
 TEST_F(SVWorldTest, ItemFactoryNamesPlacesAndRegistersWithoutIndexing) {
     const Ogre::Vector3 where(4, 5, 6);
-    ProbeActor* first = world->createItem<ProbeActor>(where, Ogre::Quaternion::IDENTITY);
+    const Ogre::Quaternion turn(Ogre::Degree(30), Ogre::Vector3::UNIT_Y);
+    Solvane::ItemEnergy* first = world->createItem(where, turn);
     EXPECT_EQ(first->getName(), "item0");
     EXPECT_EQ(first->getPosition(), where);
+    EXPECT_TRUE(first->getOrientation().equals(turn, Ogre::Degree(0.01f)));
     EXPECT_EQ(world->getObjects().at("item0"), first);
     // A failing build still uses up its number.
     EXPECT_THROW(world->createItem<ThrowingActor>(where, Ogre::Quaternion::IDENTITY), std::runtime_error);
     EXPECT_EQ(world->itemCounter, 2);
-    ProbeActor* third = world->createItem<ProbeActor>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    Solvane::ItemEnergy* third = world->createItem(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     EXPECT_EQ(third->getName(), "item2");
     EXPECT_EQ(world->getObjects().size(), 2u);
     EXPECT_TRUE(world->enemies.empty());
     EXPECT_TRUE(world->shots.empty());
+}
+
+TEST_F(SVWorldTest, ShotFactoryNamesPlacesRegistersAndIndexes) {
+    const Ogre::Quaternion turn(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
+    ProbeShot* shot = world->createShot<ProbeShot>({1, 2, 3}, turn);
+    EXPECT_EQ(shot->getName(), "shot0");
+    EXPECT_EQ(shot->getPosition(), Ogre::Vector3(1, 2, 3));
+    EXPECT_TRUE(shot->getOrientation().equals(turn, Ogre::Degree(0.01f)));
+    EXPECT_EQ(world->getObjects().at("shot0"), shot);
+    EXPECT_EQ(world->shots.at("shot0"), shot);
+    EXPECT_EQ(world->shotCounter, 1);
+    // Shooting stars take the same counter and the same index.
+    Solvane::SVShootingStar* star = world->createShootingStar(Ogre::Vector3(0, 50, 0), Ogre::Quaternion::IDENTITY);
+    EXPECT_EQ(star->getName(), "shot1");
+    EXPECT_EQ(world->shots.at("shot1"), star);
+    EXPECT_EQ(world->shotCounter, 2);
 }
 
 TEST_F(SVWorldTest, ShotNamesWrapAfter999) {
@@ -161,28 +201,28 @@ TEST_F(SVWorldTest, SpawnPlacesRegistersAndIndexes) {
     EXPECT_EQ(world->shotIndex.size(), 1u);
 }
 
-TEST_F(SVWorldTest, ThousandthShotOnReplacesALiveShotOfTheSameName) {
-    ProbeActor* star = world->fireShot({0, 50, 0});  // a long-lived shooting star
-    world->shots["shot0"] = filed<Solvane::SVShot>(star);
+TEST_F(SVWorldTest, ThousandthShotOnReplacesALiveShootingStarOfTheSameName) {
+    Solvane::SVShootingStar* star = world->createShootingStar(Ogre::Vector3(0, 500, 0), Ogre::Quaternion::IDENTITY);
     for (int i = 1; i < 1000; ++i)
         world->fireShot({float(i) * 10, 0, 0});
     EXPECT_TRUE(destroyed.empty());
-    ProbeActor* reuse = world->fireShot();
+    EXPECT_EQ(world->shots.at("shot0"), star);
+    ProbeShot* reuse = world->fireShot();
 
-    EXPECT_EQ(destroyed, std::vector<std::string>{"shot0"});
     EXPECT_EQ(world->getObjects().at("shot0"), reuse);
-    EXPECT_EQ(world->shotIndex.at("shot0"), reuse);
-    // No stale entry of the replaced star is left in the game's shot index.
-    EXPECT_EQ(world->shots.count("shot0"), 0u);
+    EXPECT_EQ(world->shots.at("shot0"), reuse);
+    EXPECT_FALSE(TestSupport::HeadlessOgre::get().sceneManager()->hasParticleSystem("shot0_shot"));
+    // Deleted without its own end: it drops no item.
+    EXPECT_EQ(world->itemCounter, 0);
     EXPECT_EQ(world->getObjects().size(), 1000u);
     EXPECT_EQ(world->shotCounter, 1);
 }
 
 TEST_F(SVWorldTest, ShotQueuedForRemovalAndReplacedInTheSameStepLeavesTheNewShot) {
-    ProbeActor* first = world->fireShot();
+    ProbeShot* first = world->fireShot();
     world->removeObject("shot0");
     world->shotCounter = 0;  // as after 999 more shots
-    ProbeActor* second = world->fireShot();
+    ProbeShot* second = world->fireShot();
     EXPECT_EQ(destroyed, std::vector<std::string>{"shot0"});
     EXPECT_FALSE(world->isRemovalPending(first));
 
@@ -226,17 +266,16 @@ TEST_F(SVWorldTest, ReplacingANameSwitchesTheOldObjectOffAndForgetsItEverywhere)
 }
 
 TEST_F(SVWorldTest, FailingConstructorRegistersNothingAfterTheOldObjectIsGone) {
-    world->shots["shot0"] = filed<Solvane::SVShot>(world->fireShot());
+    world->fireShot();
     world->shotCounter = 0;
-    const Ogre::String name = world->currentShotName();
-    EXPECT_THROW(world->spawn<ThrowingActor>(name, &world->shotIndex, Ogre::Vector3::ZERO,
-                                             Ogre::Quaternion::IDENTITY),
-                 std::runtime_error);
+    EXPECT_THROW(world->createShot<ThrowingShot>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY), std::runtime_error);
     EXPECT_EQ(world->getObjects().count("shot0"), 0u);
     EXPECT_EQ(world->shots.count("shot0"), 0u);
+    // The shot counter moves only once a shot is registered.
     EXPECT_EQ(world->shotCounter, 0);
     // Old one, then the half-built one.
     EXPECT_EQ(destroyed, (std::vector<std::string>{"shot0", "shot0"}));
+    EXPECT_EQ(world->fireShot()->getName(), "shot0");
 }
 
 TEST_F(SVWorldTest, DeletingTheWorldClearsTheGamePointerFirst) {

@@ -1,8 +1,7 @@
 #include "game/actors/items/SVItem.h"
 
+#include "game/actors/EffectParts.h"
 #include "scene_objects/World.h"
-
-#include <OgreSceneManager.h>
 
 namespace Solvane {
 
@@ -11,16 +10,16 @@ SVItem::SVItem(const Ogre::String& name) : ApplicationObject(name)
     typeName = "item";
 }
 
-SVItem::~SVItem() = default;
-
-void SVItem::update(Ogre::Real)
+SVItem::~SVItem()
 {
+    destroyEffect(SceneObjects::World::getSingleton().getSceneManager(), baseEffect);
 }
 
-void SVItem::makePlaceholderNode()
+void SVItem::update(Ogre::Real step)
 {
-    Ogre::SceneManager* sm = SceneObjects::World::getSingleton().getSceneManager();
-    sceneNode = sm->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    lifetime -= step;
+    if (lifetime < 0)
+        SceneObjects::World::getSingleton().removeObject(name);
 }
 
 }

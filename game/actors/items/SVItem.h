@@ -14,14 +14,11 @@ public:
     explicit SVItem(const Ogre::String& name);
     ~SVItem() override;
 
+    // Counts the lifetime down; the item goes once it is below 0.
     void update(Ogre::Real step) override;
 
     Ogre::Real lifetime = 0;
     Ogre::ParticleSystem* baseEffect = nullptr;
-
-protected:
-    // Interface stand-in until the items are built: a named node under the root.
-    void makePlaceholderNode();
 };
 
 }

@@ -1,6 +1,9 @@
 #include "game/actors/items/SVShootingStar.h"
 
-// Interface stand-in: a named node and nothing else, until the star is built.
+#include "game/SVWorld.h"
+#include "game/actors/items/ItemEnergy.h"
+#include "game/rules/ShotRules.h"
+
 namespace Solvane {
 
 SVShootingStar::SVShootingStar(const Ogre::String& name) : SVShot(name)
@@ -8,11 +11,14 @@ SVShootingStar::SVShootingStar(const Ogre::String& name) : SVShot(name)
     SVShootingStar::setUp(name);
 }
 
-SVShootingStar::~SVShootingStar() = default;
+SVShootingStar::~SVShootingStar()
+{
+    destroyTrail(trailEffect);
+}
 
 void SVShootingStar::setUp(const Ogre::String&)
 {
-    makePlaceholderNode();
+    buildShot(kShotSpecs[kShootingStar], trailEffect);
 }
 
 void SVShootingStar::update(Ogre::Real step)
@@ -22,6 +28,11 @@ void SVShootingStar::update(Ogre::Real step)
 
 void SVShootingStar::notifyCollided(SceneObjects::ApplicationObject*, const SceneObjects::ContactInfo&)
 {
+    if (!hit) {
+        if (SVWorld* world = SVWorld::getSingletonPtr())
+            world->createItem(getPosition(), getOrientation());
+    }
+    spend();
 }
 
 }

@@ -4,7 +4,8 @@
 
 namespace Solvane {
 
-// A falling star of the Air stage: a shot that drops one energy item on its first contact.
+// A falling star of the Air stage: a shot that drops one energy item on its first contact,
+// whatever it touches, and ends a second later.
 class SVShootingStar : public SVShot {
 public:
     explicit SVShootingStar(const Ogre::String& name);

@@ -4,6 +4,7 @@
 
 namespace Solvane {
 
+// The boss's missile: starts at rest and is pulled towards the player.
 class EnemyShotHoming : public SVEnemyShot {
 public:
     explicit EnemyShotHoming(const Ogre::String& name);

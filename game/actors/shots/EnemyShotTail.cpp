@@ -1,18 +1,23 @@
 #include "game/actors/shots/EnemyShotTail.h"
 
-// Interface stand-in: a named node and nothing else, until the shot is built.
+#include "game/rules/ShotRules.h"
+
 namespace Solvane {
 
 EnemyShotTail::EnemyShotTail(const Ogre::String& name) : SVEnemyShot(name)
 {
-    makePlaceholderNode();
+    buildShot(kShotSpecs[kEnemyShotTail], trailEffect);
 }
 
 EnemyShotTail::~EnemyShotTail() = default;
 
+// A slowly damped shot that shows no launch effect and ignores its contacts.
 void EnemyShotTail::update(Ogre::Real step)
 {
     SVShot::update(step);
+    firstUpdate = false;
+    const Ogre::Vector3 velocity = getLinearVelocity();
+    addForceWorldSpace(-kTailDrag * velocity, getPosition());
 }
 
 void EnemyShotTail::notifyCollided(SceneObjects::ApplicationObject*, const SceneObjects::ContactInfo&)

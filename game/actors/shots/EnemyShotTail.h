@@ -4,6 +4,7 @@
 
 namespace Solvane {
 
+// A slowly damped enemy shot that ignores its contacts. Nothing fires it yet.
 class EnemyShotTail : public SVEnemyShot {
 public:
     explicit EnemyShotTail(const Ogre::String& name);

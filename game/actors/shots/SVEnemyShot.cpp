@@ -7,6 +7,9 @@ SVEnemyShot::SVEnemyShot(const Ogre::String& name) : SVShot(name)
     typeName = "enemy_shot";
 }
 
-SVEnemyShot::~SVEnemyShot() = default;
+SVEnemyShot::~SVEnemyShot()
+{
+    destroyTrail(trailEffect);
+}
 
 }

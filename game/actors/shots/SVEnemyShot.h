@@ -4,7 +4,7 @@
 
 namespace Solvane {
 
-// Base of the boss's shots, type "enemy_shot": the player loses hit points to these.
+// Base of the enemy shots, type "enemy_shot": the player loses hit points to these.
 class SVEnemyShot : public SVShot {
 public:
     explicit SVEnemyShot(const Ogre::String& name);

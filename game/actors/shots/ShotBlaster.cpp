@@ -1,22 +1,35 @@
 #include "game/actors/shots/ShotBlaster.h"
 
-// Interface stand-in: a named node and nothing else, until the shot is built.
+#include "game/rules/ShotRules.h"
+
+#include <OgreParticleSystem.h>
+
 namespace Solvane {
 
 ShotBlaster::ShotBlaster(const Ogre::String& name) : SVShot(name)
 {
-    makePlaceholderNode();
+    buildShot(kShotSpecs[kShotBlaster], trailEffect);
 }
 
-ShotBlaster::~ShotBlaster() = default;
+ShotBlaster::~ShotBlaster()
+{
+    destroyTrail(trailEffect);
+}
 
 void ShotBlaster::update(Ogre::Real step)
 {
     SVShot::update(step);
+    leaveLaunchEffect(kShotSpecs[kShotBlaster].fire);
 }
 
+// Anything at all ends it: walls, the ground, enemies, the player, other shots.
 void ShotBlaster::notifyCollided(SceneObjects::ApplicationObject*, const SceneObjects::ContactInfo&)
 {
+    if (!hit) {
+        trailEffect->setVisible(false);
+        leaveImpactEffect(kBlasterHit);
+    }
+    spend();
 }
 
 }

@@ -4,6 +4,7 @@
 
 namespace Solvane {
 
+// The player's blaster bolt: single and spread shots. Ends on its first contact.
 class ShotBlaster : public SVShot {
 public:
     explicit ShotBlaster(const Ogre::String& name);

@@ -4,6 +4,7 @@
 
 namespace Solvane {
 
+// A short-lived blade of the thunder mode's salvos.
 class ShotFeather : public SVShot {
 public:
     explicit ShotFeather(const Ogre::String& name);

@@ -4,6 +4,7 @@
 
 namespace Solvane {
 
+// The charged ion ball: passes through up to fifty contacts, other shots for free.
 class ShotIon : public SVShot {
 public:
     explicit ShotIon(const Ogre::String& name);

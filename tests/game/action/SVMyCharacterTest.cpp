@@ -1,6 +1,7 @@
 #include "game/actors/SVMyCharacter.h"
 
 #include "tests/game/action/ActionFixture.h"
+#include "tests/game/action/StandInEnemy.h"
 
 #include <OgreOverlay.h>
 #include <OgreOverlayElement.h>
@@ -292,44 +293,20 @@ TEST_F(PlayerTest, DestructorLeavesNoNamedPart)
     EXPECT_NE(nullptr, world->createMyCharacter(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY));
 }
 
-namespace {
-// Stands in for an enemy: a character with a node, registered by name and named in the
-// world's enemy index.
-class StandInEnemy : public SVCharacter {
-public:
-    explicit StandInEnemy(const Ogre::String& name) : SVCharacter(name) { setUp(name); }
-    void setUp(const Ogre::String& name) override
-    {
-        sceneNode = SceneObjects::World::getSingleton().getSceneManager()->getRootSceneNode()->createChildSceneNode(name);
-    }
-};
-
-class IndicatorWorld : public SVWorld {
-public:
-    using SVWorld::SVWorld;
-    void addEnemy(const Ogre::String& name, const Ogre::Vector3& position, bool isDead)
-    {
-        auto* enemy = new StandInEnemy(name);
-        enemy->setPosition(position);
-        enemy->dead = isDead;
-        registerObject(name, enemy);
-        enemies[name] = nullptr;
-    }
-};
-}
-
 TEST_F(PlayerTest, IndicatorsPointAtTheNearestEnemiesBehind)
 {
-    world.reset();
-    auto* indicatorWorld = new IndicatorWorld(sceneManager(), 0);
-    world.reset(indicatorWorld);
-    player = world->createMyCharacter(Ogre::Vector3(0, 0, -350), Ogre::Quaternion::IDENTITY);
     const Ogre::Vector3 start(0, 0, -350);
-    // Eleven behind at 20, 40, ... 220, one dead nearer still, one ahead.
+    auto addEnemy = [&](const Ogre::Vector3& position, bool isDead) {
+        auto* enemy = world->createEnemy<ActionTests::StandInEnemy>(position, Ogre::Quaternion::IDENTITY, 0);
+        // A dying enemy touches nothing any more.
+        enemy->dead = isDead;
+        enemy->setCollisionEnabled(!isDead);
+    };
+    // Eleven behind at 20, 40, ... 220, one dying nearer still, one ahead.
     for (int i = 1; i <= 11; ++i)
-        indicatorWorld->addEnemy("enemy" + std::to_string(100 + i), start + Ogre::Vector3(0, 0, -20.0f * i), false);
-    indicatorWorld->addEnemy("enemy200", start + Ogre::Vector3(0, 0, -5), true);
-    indicatorWorld->addEnemy("enemy201", start + Ogre::Vector3(0, 0, 30), false);
+        addEnemy(start + Ogre::Vector3(0, 0, -20.0f * i), false);
+    addEnemy(start + Ogre::Vector3(0, 0, -5), true);
+    addEnemy(start + Ogre::Vector3(0, 0, 30), false);
     step();
 
     for (int i = 0; i < SVMyCharacter::kIndicators; ++i) {
