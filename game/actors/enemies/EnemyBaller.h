@@ -1,19 +1,12 @@
 #pragma once
 
-#include "game/actors/enemies/SVEnemy.h"
+#include "game/actors/enemies/SVChaser.h"
 
 namespace Solvane {
 
-class EnemyBaller : public SVEnemy {
+class EnemyBaller : public SVChaser {
 public:
-    EnemyBaller(const Ogre::String& name, int level);
-    ~EnemyBaller() override;
-
-    void setUp(const Ogre::String& name) override;
-    void update(Ogre::Real step) override;
-    void notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact) override;
-
-    Ogre::ParticleSystem* dead2Effect = nullptr;
+    EnemyBaller(const Ogre::String& name, int level) : SVChaser(name, level, kBallerChaser) {}
 };
 
 }

@@ -4,6 +4,7 @@
 
 namespace Solvane {
 
+// The heavy block: never moves by itself, only drifts when pushed.
 class EnemyCuber : public SVEnemy {
 public:
     EnemyCuber(const Ogre::String& name, int level);

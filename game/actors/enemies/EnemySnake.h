@@ -2,8 +2,11 @@
 
 #include "game/actors/enemies/SVEnemy.h"
 
+#include <OgreVector.h>
+
 namespace Solvane {
 
+// The chaser that lunges at a close player in front of it.
 class EnemySnake : public SVEnemy {
 public:
     EnemySnake(const Ogre::String& name, int level);
@@ -14,6 +17,8 @@ public:
     void notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact) override;
 
     Ogre::ParticleSystem* dead2Effect = nullptr;
+    Ogre::Vector3 thrust = Ogre::Vector3::ZERO;
+    Ogre::Real turnRate = 0;
 };
 
 }

@@ -1,28 +1,79 @@
 #include "game/actors/enemies/EnemyStar.h"
 
-// Interface stand-in: a named node and nothing else, until the kind is built.
+#include "game/SVWorld.h"
+#include "game/actors/SVMyCharacter.h"
+
+#include <OgreParticleEmitter.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
 namespace Solvane {
 
 EnemyStar::EnemyStar(const Ogre::String& name, int level) : SVEnemy(name, level)
 {
+    dead2Effect = nullptr;
+    gravityEffect = nullptr;
     EnemyStar::setUp(name);
 }
 
-EnemyStar::~EnemyStar() = default;
-
-void EnemyStar::setUp(const Ogre::String&)
+EnemyStar::~EnemyStar()
 {
-    makePlaceholderNode();
+    destroyEffect(dead2Effect, name + "_dead2");
+    destroyEffect(gravityEffect, name + "_gravity");
+}
+
+// The gravity effect sits on the star's own node, made before the body.
+void EnemyStar::setUp(const Ogre::String& name)
+{
+    hp = kStarSpec.hp;
+    energy = 0;
+    createVisual(name, kStarSpec.mesh, kStarSpec.nodeScale);
+    gravityEffect = sceneManager()->createParticleSystem(name + "_gravity", "star/gravity");
+    sceneNode->attachObject(gravityEffect);
+    createBody(kStarSpec);
+    addAnimation(kStarSpec.animation);
+    setAnimation(animations[kStarSpec.animation]);
 }
 
 void EnemyStar::update(Ogre::Real step)
 {
     SVEnemy::update(step);
+    showBornEffect(kStarSpec.bornTemplate);
+    if (reveal(kRevealAfter))
+        return;
+    if (!isDynamicsEnabled())
+        return;
+    pullPlayer();
+    damp(kStarSpec.dampK, kStarSpec.dampC);
+}
+
+// Takes effect in the next dynamics step, with the player's own forces.
+void EnemyStar::pullPlayer()
+{
+    if (!(hp > 0))
+        return;
+    SVWorld* world = SVWorld::getSingletonPtr();
+    if (!world || !world->player || !world->player->isDynamicsEnabled())
+        return;
+    const Ogre::Vector3 playerPosition = world->player->getPosition();
+    if (const std::optional<Ogre::Vector3> pull = starPull(getPosition(), playerPosition))
+        world->player->addForceWorldSpace(*pull, playerPosition);
 }
 
 void EnemyStar::notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact)
 {
     SVEnemy::notifyCollided(other, contact);
+    if (!mustDie())
+        return;
+    const Ogre::String prefix = kStarSpec.deathPrefix;
+    showDeathEffects(prefix + "/dead", prefix + "/dead2", dead2Effect);
+    // The pull's particles fade out while the death plays.
+    if (gravityEffect && gravityEffect->getNumEmitters() > 0)
+        gravityEffect->getEmitter(0)->setEnabled(false);
+    startDying(kDyingSeconds);
+    dropItems(kStarSpec.items);
+    addScore(kStarSpec.score);
 }
 
 }

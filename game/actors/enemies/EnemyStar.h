@@ -4,6 +4,7 @@
 
 namespace Solvane {
 
+// The large still target that pulls the player towards itself while it lives.
 class EnemyStar : public SVEnemy {
 public:
     EnemyStar(const Ogre::String& name, int level);
@@ -14,6 +15,10 @@ public:
     void notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact) override;
 
     Ogre::ParticleSystem* dead2Effect = nullptr;
+    Ogre::ParticleSystem* gravityEffect = nullptr;
+
+private:
+    void pullPlayer();
 };
 
 }

@@ -4,6 +4,7 @@
 
 namespace Solvane {
 
+// The dasher: aims at the player and every two seconds gives itself one strong push.
 class EnemyTriangler : public SVEnemy {
 public:
     EnemyTriangler(const Ogre::String& name, int level);
@@ -14,6 +15,7 @@ public:
     void notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact) override;
 
     Ogre::ParticleSystem* dead2Effect = nullptr;
+    Ogre::Real dashTimer = 0;
 };
 
 }

@@ -1,0 +1,228 @@
+#include "game/actors/enemies/EnemyBaller.h"
+#include "game/actors/enemies/EnemyCuber.h"
+#include "game/actors/items/ItemEnergy.h"
+#include "game/actors/shots/ShotBlaster.h"
+#include "tests/game/ScriptedRandom.h"
+#include "tests/game/enemies/EnemyFixture.h"
+
+#include <OgreEntity.h>
+#include <OgreParticleSystem.h>
+
+#include <set>
+
+using namespace Solvane;
+using EnemyTests::EnemyFixture;
+
+namespace {
+
+class EnemyBaseTest : public EnemyFixture {};
+
+// Counts the nodes that Ogre destroys.
+class NodeDeaths : public Ogre::Node::Listener {
+public:
+    void nodeDestroyed(const Ogre::Node* node) override { destroyed.insert(node); }
+    std::set<const Ogre::Node*> destroyed;
+};
+
+}
+
+TEST_F(EnemyBaseTest, ConstructionTagsSwitchesOffAndCapsTheLevel)
+{
+    const struct { int given, stored; } cases[] = {{150, 100}, {100, 100}, {0, 0}, {-5, -5}};
+    for (const auto& c : cases) {
+        SVEnemy* enemy = spawn<EnemyCuber>(c.given);
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(c.stored, enemy->level);
+        EXPECT_EQ("enemy", enemy->getTypeName());
+        EXPECT_EQ(1, enemy->getBounceRestitution());
+        EXPECT_EQ(0, enemy->getBounceVelocityThreshold());
+        EXPECT_EQ(0, enemy->getSoftness());
+        EXPECT_EQ(0, enemy->getFriction());
+        EXPECT_NE(0, enemy->deathSound);
+        EXPECT_TRUE(enemy->spawning);
+        EXPECT_FALSE(enemy->isDynamicsEnabled());
+        EXPECT_FALSE(enemy->isCollisionEnabled());
+        EXPECT_FALSE(enemy->getEntity()->isVisible());
+        EXPECT_EQ(nullptr, enemy->bornEffect);
+        EXPECT_EQ(enemy, world->enemies[enemy->getName()]);
+    }
+}
+
+TEST_F(EnemyBaseTest, BornEffectComesWithTheFirstUpdateOnItsOwnCarrier)
+{
+    SVEnemy* enemy = spawn<EnemyCuber>(1);
+    step();
+    ASSERT_NE(nullptr, enemy->bornEffect);
+    EXPECT_EQ(enemy->getName() + "_born", enemy->bornEffect->getName());
+    ASSERT_EQ(1u, enemy->effectNodes().size());
+    EXPECT_EQ(enemy->effectNodes()[0], enemy->bornEffect->getParentSceneNode());
+    EXPECT_EQ(enemy->getSceneNode(), enemy->effectNodes()[0]->getParent());
+    Ogre::ParticleSystem* first = enemy->bornEffect;
+    step(5);
+    EXPECT_EQ(first, enemy->bornEffect);
+    EXPECT_EQ(1u, enemy->effectNodes().size());
+}
+
+TEST_F(EnemyBaseTest, RevealInTheFirstStepPastHalfASecondWithoutMotion)
+{
+    ScriptedRandom draws({0, 0});
+    EnemyBaller* enemy = spawn<EnemyBaller>(0, Ogre::Vector3(0, 0, 0));
+    const int expected = stepsPast(0.5f);
+    for (int n = 1; n < expected; ++n) {
+        step();
+        ASSERT_TRUE(enemy->spawning) << "step " << n;
+    }
+    step();
+    EXPECT_FALSE(enemy->spawning);
+    EXPECT_TRUE(enemy->getEntity()->isVisible());
+    EXPECT_TRUE(enemy->isDynamicsEnabled());
+    EXPECT_TRUE(enemy->isCollisionEnabled());
+    // No force and no turn in the step of the reveal...
+    expectVector(Ogre::Vector3::ZERO, force(enemy), 0);
+    expectVector(Ogre::Vector3::ZERO, enemy->getAngularVelocity(), 0);
+    // ...but both in the next.
+    step();
+    EXPECT_EQ(enemy->turnRate, std::fabs(enemy->getAngularVelocity().y));
+    EXPECT_GT(force(enemy).length(), 0);
+}
+
+TEST_F(EnemyBaseTest, OnlyShotsInTheShotIndexDoDamage)
+{
+    EnemyCuber* enemy = spawn<EnemyCuber>(1);
+    EnemyTests::TestShot* indexed = shot(5, Ogre::Vector3(500, 0, 0));
+    EnemyTests::TestShot* unindexed = shot(5, Ogre::Vector3(600, 0, 0));
+    world->removeObject(unindexed->getName()); // out of the index at once, gone at the step's end
+    const Ogre::String others[] = {"enemy_shot", "mychara", "item", "enemy", "undef", "character"};
+    for (const Ogre::String& type : others) {
+        EnemyTests::Touching other("probe_" + type, type);
+        enemy->notifyCollided(&other, noContact());
+        EXPECT_EQ(30, enemy->hp) << type;
+    }
+    enemy->notifyCollided(unindexed, noContact());
+    EXPECT_EQ(30, enemy->hp);
+    enemy->notifyCollided(indexed, noContact());
+    EXPECT_EQ(25, enemy->hp);
+    // The enemy's own state is not consulted: every contact subtracts.
+    enemy->notifyCollided(indexed, noContact());
+    EXPECT_EQ(20, enemy->hp);
+}
+
+TEST_F(EnemyBaseTest, TwoShotsInOneStepKillOnceAndTheEnemyGoesTwoSecondsLater)
+{
+    EnemyCuber* enemy = spawn<EnemyCuber>(1, Ogre::Vector3(0, 0, 0));
+    stepToReveal(enemy);
+    shot(15, Ogre::Vector3(5, 0, 0));
+    shot(15, Ogre::Vector3(-5, 0, 0));
+    const Ogre::String name = enemy->getName();
+    const int scoreBefore = SVGameData::getSingleton()->score;
+    step();
+    ASSERT_TRUE(enemy->dead);
+    EXPECT_EQ(0, enemy->hp); // exactly 0 kills
+    EXPECT_EQ(scoreBefore + 100, SVGameData::getSingleton()->score);
+    EXPECT_EQ(3, world->itemCounter);
+    EXPECT_FALSE(enemy->isCollisionEnabled());
+    EXPECT_FALSE(enemy->getEntity()->isVisible());
+    ASSERT_NE(nullptr, enemy->deadEffect);
+    EXPECT_EQ(name + "_dead", enemy->deadEffect->getName());
+    ASSERT_NE(nullptr, enemy->dead2Effect);
+    EXPECT_EQ(name + "_dead2", enemy->dead2Effect->getName());
+    EXPECT_TRUE(enemy->isDynamicsEnabled());
+
+    // The death step's own update already counts the timer down.
+    const int removal = stepsBelowZero(2.0f);
+    for (int n = 2; n < removal; ++n) {
+        step();
+        ASSERT_EQ(1u, world->enemies.count(name)) << "step " << n;
+    }
+    EXPECT_EQ(scoreBefore + 100, SVGameData::getSingleton()->score);
+    EXPECT_EQ(3, world->itemCounter);
+    step();
+    EXPECT_EQ(0u, world->enemies.count(name));
+    EXPECT_EQ(0u, world->getObjects().count(name));
+}
+
+TEST_F(EnemyBaseTest, ARemovalQueuedAgainInTheSameFrameRemovesOnce)
+{
+    EnemyCuber* enemy = spawn<EnemyCuber>(1);
+    stepToReveal(enemy);
+    enemy->hp = 0;
+    EnemyTests::TestShot* killer = shot(1, Ogre::Vector3(1000, 0, 0));
+    enemy->notifyCollided(killer, noContact());
+    ASSERT_TRUE(enemy->dead);
+    enemy->deathTimer = 0.005f;
+    const Ogre::String name = enemy->getName();
+    // One frame of five steps: the timer is below zero from the first of them on.
+    world->simulationStep(0.05f);
+    EXPECT_EQ(0u, world->getObjects().count(name));
+    EXPECT_EQ(0u, world->enemies.count(name));
+}
+
+TEST_F(EnemyBaseTest, UprightRuleSquaresTiltsAway)
+{
+    const Ogre::Quaternion yaw40(Ogre::Degree(40), Ogre::Vector3::UNIT_Y);
+    const Ogre::Quaternion pitch10(Ogre::Degree(10), Ogre::Vector3::UNIT_X);
+
+    // A spawn orientation with a pitch takes the identity in the first update.
+    EnemyCuber* tilted = spawn<EnemyCuber>(1, Ogre::Vector3(0, 0, 0), pitch10);
+    step();
+    EXPECT_EQ(Ogre::Quaternion::IDENTITY, tilted->getOrientation());
+
+    EnemyCuber* turned = spawn<EnemyCuber>(1, Ogre::Vector3(100, 0, 0), yaw40);
+    step();
+    EXPECT_TRUE(turned->getOrientation().equals(yaw40, Ogre::Radian(1e-3f)));
+    EXPECT_TRUE(turned->lastUpright.equals(yaw40, Ogre::Radian(1e-3f)));
+    // A tilt from outside goes back to the last upright orientation.
+    turned->setOrientation(yaw40 * pitch10);
+    step();
+    EXPECT_TRUE(turned->getOrientation().equals(yaw40, Ogre::Radian(1e-3f)));
+}
+
+TEST_F(EnemyBaseTest, EffectCarriersGoWithTheEnemy)
+{
+    NodeDeaths deaths;
+    EnemyCuber* enemy = spawn<EnemyCuber>(1);
+    stepToReveal(enemy);
+    enemy->notifyCollided(shot(100, Ogre::Vector3(1000, 0, 0)), noContact());
+    ASSERT_TRUE(enemy->dead);
+    const std::vector<Ogre::SceneNode*> carriers = enemy->effectNodes();
+    ASSERT_EQ(3u, carriers.size()); // born, dead, dead2
+    for (Ogre::SceneNode* node : carriers)
+        node->setListener(&deaths);
+    const Ogre::String name = enemy->getName();
+    step(stepsBelowZero(2.0f));
+    ASSERT_EQ(0u, world->getObjects().count(name));
+    for (Ogre::SceneNode* node : carriers)
+        EXPECT_EQ(1u, deaths.destroyed.count(node));
+}
+
+TEST_F(EnemyBaseTest, ItemsDropWhereTheEnemyIs)
+{
+    EnemyCuber* enemy = spawn<EnemyCuber>(1, Ogre::Vector3(40, 0, -30));
+    stepToReveal(enemy);
+    const Ogre::Vector3 at = enemy->getPosition();
+    enemy->notifyCollided(shot(100, Ogre::Vector3(1000, 0, 0)), noContact());
+    for (const char* item : {"item0", "item1", "item2"}) {
+        ASSERT_EQ(1u, world->getObjects().count(item)) << item;
+        expectVector(at, world->getObjects().at(item)->getPosition());
+    }
+    EXPECT_EQ(0u, world->getObjects().count("item3"));
+}
+
+TEST_F(EnemyBaseTest, ABlasterBoltShootsABallerDown)
+{
+    ScriptedRandom draws({0, 0});
+    EnemyBaller* enemy = spawn<EnemyBaller>(0, Ogre::Vector3(0, 0, 0));
+    stepToReveal(enemy);
+    const Ogre::Quaternion back(Ogre::Radian(Ogre::Math::PI), Ogre::Vector3::UNIT_Y);
+    ShotBlaster* bolt = world->createShot<ShotBlaster>(Ogre::Vector3(0, 0, 60), back);
+    bolt->setLinearVelocity(0, 0, -600);
+    const int score = SVGameData::getSingleton()->score;
+    for (int n = 0; n < 50 && !enemy->dead; ++n)
+        step();
+    ASSERT_TRUE(enemy->dead);
+    EXPECT_GE(0, enemy->hp);
+    EXPECT_EQ(score + 30, SVGameData::getSingleton()->score);
+    ASSERT_EQ(1u, world->getObjects().count("item0"));
+    EXPECT_NE(nullptr, dynamic_cast<ItemEnergy*>(world->getObjects().at("item0")));
+    EXPECT_EQ(0u, world->getObjects().count("item1"));
+}
