@@ -12,7 +12,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-utils imagemagick
   fonts-dejavu-core fonts-ipafont-gothic
-  sox libsox-fmt-mp3 lame python3
+  sox libsox-fmt-mp3 lame python3 libjpeg-dev
   clang-14 libclang-rt-14-dev
 )
 missing=()

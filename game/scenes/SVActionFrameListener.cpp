@@ -7,8 +7,10 @@
 #include "game/scenes/SVResultFrameListener.h"
 #include "game/SVWorld.h"
 #include "game/actors/SVMyCharacter.h"
+#include "game/actors/enemies/SVEnemy.h"
 #include "game/rules/ActionRules.h"
 #include "game/rules/Fades.h"
+#include "game/stages/StageFactory.h"
 #include "sound/SoundManager.h"
 
 #include <OgreCamera.h>
@@ -26,6 +28,7 @@
 #include <OgreViewport.h>
 
 #include <cstdlib>
+#include <new>
 
 namespace Solvane {
 
@@ -183,6 +186,8 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
         playerCreated = true;
         SVMyCharacter* player = SVWorld::getSingletonPtr()->createMyCharacter(kPlayerStart, Ogre::Quaternion::IDENTITY);
         player->attachCamera(camera);
+        Ogre::LogManager::getSingleton().logMessage("Stage " + Ogre::StringConverter::toString(stageIndex) +
+                                                    ": the player enters");
         if (Ogre::Overlay* hud = Ogre::OverlayManager::getSingleton().getByName(kHudOverlay))
             hud->show();
         for (Ogre::ParticleSystem* line : appearLines) {
@@ -199,7 +204,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
     SVMyCharacter* player = world ? world->player : nullptr;
     if (player && player->dead) {
         logPlayEnd(elapsedTime, player);
-        record->nextListener = new SVResultFrameListener(renderWindow, camera, stageIndex);
+        nameResultScene("the player is down");
         return false;
     }
 
@@ -210,8 +215,28 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
     if (inputState.escape) {
         inputState.escape = false;
         logPlayEnd(elapsedTime, player);
-        record->nextListener = new SVResultFrameListener(renderWindow, camera, stageIndex);
+        nameResultScene("Escape");
         return false;
+    }
+    return true;
+}
+
+void SVActionFrameListener::nameResultScene(const char* why)
+{
+    Ogre::LogManager::getSingleton().logMessage("Stage " + Ogre::StringConverter::toString(stageIndex) + " ends: " + why);
+    SVGameData::getSingleton()->nextListener = new (std::nothrow) SVResultFrameListener(renderWindow, camera, stageIndex);
+}
+
+bool SVActionFrameListener::acceptsFormationPoint(const Ogre::Vector3& point) const
+{
+    if (!rules::insideCentralSquare(point, fieldSize))
+        return false;
+    const SVWorld* world = SVWorld::getSingletonPtr();
+    if (!world)
+        return false;
+    for (const auto& entry : world->enemies) {
+        if (rules::blocksFormationPoint(entry.second->getPosition(), point))
+            return false;
     }
     return true;
 }
@@ -248,9 +273,7 @@ SVFrameListener* createActionTestEntry(Ogre::RenderWindow* window, Ogre::Camera*
     const long index = std::strtol(stage, &end, 10);
     if (*end != '\0' || index < 0 || index > 4)
         return nullptr;
-    auto* listener = new SVActionFrameListener(window, camera);
-    listener->stageIndex = int(index);
-    return listener;
+    return createStageListener(int(index), window, camera);
 }
 
 }

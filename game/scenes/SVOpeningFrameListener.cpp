@@ -1,6 +1,7 @@
 #include "game/scenes/SVOpeningFrameListener.h"
 
 #include "game/SVGameData.h"
+#include "game/scenes/SVStageSelectFrameListener.h"
 #include "game/TouchPoint.h"
 #include "game/rules/Fades.h"
 #include "sound/SoundManager.h"
@@ -55,6 +56,7 @@ void SVOpeningFrameListener::createScene(Ogre::SceneManager* sceneManager) {
         const int music = sound->CreateLooped2DSound(kTitleMusic);
         sound->PlaySound(music, nullptr, nullptr);
     }
+    Ogre::LogManager::getSingleton().logMessage("Title scene begins");
 }
 
 bool SVOpeningFrameListener::frameEnded(const Ogre::FrameEvent& event) {
@@ -79,13 +81,7 @@ bool SVOpeningFrameListener::frameEnded(const Ogre::FrameEvent& event) {
         inputState.shot = true;
 
     if (inputState.shot) {
-        // The stage select comes with the stages. Until it exists, confirming on the title
-        // ends the game the way Escape does, and says why.
-        Ogre::LogManager::getSingleton().logMessage(
-            "SVOpeningFrameListener: the stage-select scene SVStageSelectFrameListener does not "
-            "exist yet; the game ends here");
-        inputState.escape = true;
-        SVGameData::getSingleton()->nextListener = nullptr;
+        SVGameData::getSingleton()->nextListener = new SVStageSelectFrameListener(renderWindow, camera);
         return false;
     }
     if (inputState.escape) {

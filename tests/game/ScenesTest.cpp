@@ -5,6 +5,7 @@
 #include "game/SVInputState.h"
 #include "game/scenes/SVOpeningFrameListener.h"
 #include "game/scenes/SVResultFrameListener.h"
+#include "game/scenes/SVStageSelectFrameListener.h"
 #include "game/SVProgram.h"
 #include "game/TouchPoint.h"
 #include "platform/fake/FakeAudio.h"
@@ -26,18 +27,6 @@
 using namespace Solvane;
 
 namespace {
-
-// Collects what the engine log says while a test runs.
-class LogCapture : public Ogre::LogListener {
-public:
-    LogCapture() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
-    ~LogCapture() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                       bool&) override {
-        text += message + "\n";
-    }
-    std::string text;
-};
 
 Ogre::FrameEvent frame(float seconds) {
     Ogre::FrameEvent event;
@@ -325,7 +314,7 @@ TEST_F(TitleSceneTest, PowderParticlesLiveWithTheScene) {
     EXPECT_FALSE(overlay("opening/title")->isVisible());
 }
 
-TEST_F(TitleSceneTest, ConfirmEndsTheGameUntilTheStageSelectExists) {
+TEST_F(TitleSceneTest, ConfirmOpensTheStageSelect) {
     struct Case { std::vector<OIS::KeyCode> keys; bool touch; };
     const Case cases[] = {
         {{OIS::KC_Z}, false},
@@ -337,27 +326,24 @@ TEST_F(TitleSceneTest, ConfirmEndsTheGameUntilTheStageSelectExists) {
         touchPoints.clear();
         keyboard.releaseAll();
         auto title = makeTitle();
-        LogCapture log;
         ASSERT_TRUE(title->frameEnded(frame(0.5f)));
         if (c.touch)
             touchMiddleOf("opening/title");
         for (OIS::KeyCode key : c.keys)
             keyboard.press(key);
         EXPECT_FALSE(title->frameEnded(frame(0.5f)));
-        EXPECT_TRUE(inputState.escape);
-        EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
-        EXPECT_NE(log.text.find("SVStageSelectFrameListener"), std::string::npos) << log.text;
+        EXPECT_NE(dynamic_cast<SVStageSelectFrameListener*>(SVGameData::getSingleton()->nextListener), nullptr);
+        delete SVGameData::getSingleton()->nextListener;
+        SVGameData::getSingleton()->nextListener = nullptr;
     }
 }
 
 TEST_F(TitleSceneTest, EscapeEndsWithoutSuccessor) {
     auto title = makeTitle();
     keyboard.press(OIS::KC_ESCAPE);
-    LogCapture log;
     EXPECT_FALSE(title->frameEnded(frame(0.1f)));
     EXPECT_TRUE(inputState.escape);
     EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
-    EXPECT_EQ(log.text.find("SVStageSelectFrameListener"), std::string::npos);
 }
 
 TEST_F(TitleSceneTest, MusicLoopsUntilTheResultStopsEverySound) {

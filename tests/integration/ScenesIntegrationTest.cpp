@@ -110,20 +110,24 @@ TEST(ScenesIntegration, FShowsTheStatisticsOverlay) {
     TestSupport::removeTree(result);
 }
 
-TEST(ScenesIntegration, ZOnTheTitleEndsNamingTheMissingStageSelect) {
+TEST(ScenesIntegration, ZOnTheTitleOpensTheStageSelectAndEscapeEndsThere) {
     RunOptions options = gameOptions();
-    bool ended = false;
+    bool opened = false, ended = false;
     options.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(program.waitForLog(kInputReady, 60));
         pause(0.5);
         program.xdotool({"keydown", "z"});
-        ended = waitForExit(program, 20);
+        opened = program.waitForLog("Stage select: 1 of 5 stages open", 20);
         program.xdotool({"keyup", "z"});
+        program.xdotool({"keydown", "Escape"});
+        ended = waitForExit(program, 20);
+        program.xdotool({"keyup", "Escape"});
     };
     RunResult result = TestSupport::runProgram(options);
+    EXPECT_TRUE(opened);
     EXPECT_TRUE(ended);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-    EXPECT_NE(result.ogreLog.find("SVStageSelectFrameListener does not exist yet"), std::string::npos);
+    EXPECT_EQ(result.ogreLog.find("Exception"), std::string::npos);
     TestSupport::removeTree(result);
 }
 
@@ -164,12 +168,15 @@ TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
             const std::string shot = program.workPath("result-shot.png");
             if (program.screenshot(shot))
                 resultBrightness = meanBrightness(shot, "100x60+20+400");
-            // Z is still down when the title's first frame polls it, and the title, until the
-            // stage select exists, says so in the log and ends the game.
+            // The play began straight in the stage, so the title's start says it is back; Escape
+            // then ends the game from there (or from the stage select, should the title have
+            // taken the held Z too).
             program.xdotool({"keydown", "z"});
-            titleBack = program.waitForLog("SVStageSelectFrameListener does not exist yet", 30);
+            titleBack = program.waitForLog("Title scene begins", 30);
             program.xdotool({"keyup", "z"});
+            program.xdotool({"keydown", "Escape"});
             waitForExit(program);
+            program.xdotool({"keyup", "Escape"});
         };
         if (attempt > 0)
             TestSupport::removeTree(result);

@@ -214,6 +214,8 @@ TEST_F(ActionSceneTest, TestEntryReadsTheStageIndex)
         auto* action = dynamic_cast<SVActionFrameListener*>(made.get());
         EXPECT_EQ(c.made, action != nullptr) << (c.value ? c.value : "unset");
         if (action) {
+            // The entry builds the real stage: its scene names its own index.
+            action->createScene(sceneManager());
             EXPECT_EQ(c.stage, action->stageIndex);
         }
     }

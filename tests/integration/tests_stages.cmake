@@ -1,0 +1,3 @@
+list(APPEND INTEGRATION_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/stages/StageRunTest.cpp
+)
