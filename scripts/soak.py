@@ -16,6 +16,7 @@ import argparse
 import hashlib
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -103,6 +104,7 @@ class Run:
         self.samples = []
         self.outcome = None
         self.detail = ""
+        self.scenes = ""
 
     def describe(self):
         start = "title" if self.stage is None else f"stage {self.stage}"
@@ -114,6 +116,7 @@ class Run:
         slope_text = "n/a" if slope is None else f"{slope:+.2f} MB/min"
         return (f"run {self.number}: from {start}{quality}, {seconds:.0f} s, {self.outcome}, "
                 f"peak RSS {peak:.0f} MB, RSS slope after {WARM_UP_SECONDS} s {slope_text}"
+                + (f"; {self.scenes}" if self.scenes else "")
                 + (f" ({self.detail})" if self.detail else ""))
 
 
@@ -203,6 +206,23 @@ def play(args, rng, display, data_dir, run, deadline):
         if tail:
             run.detail += "; stderr: " + " | ".join(tail)
     run.end = time.monotonic()
+    run.scenes = scenes_seen(os.path.join(data_dir, "Ogre.log"))
+
+
+def scenes_seen(log_path):
+    """Which scenes a run went through, from the lines the scenes log as they start and end."""
+    try:
+        with open(log_path, errors="replace") as log:
+            text = log.read()
+    except OSError:
+        return ""
+    stages = {}
+    for index in re.findall(r"Stage (\d): the player enters", text):
+        stages[index] = stages.get(index, 0) + 1
+    played = " ".join(f"{k}x{v}" for k, v in sorted(stages.items())) or "none"
+    ended = len(re.findall(r"Stage \d ends: ", text))
+    return (f"title {text.count('Title scene begins')}, stage select {text.count('Stage select: ')}, "
+            f"stages played {played}, plays ended {ended}")
 
 
 def main():
