@@ -8,25 +8,15 @@
 #include <pango/pangocairo.h>
 
 #include "launcher/resource.h"
+#include "tools/CairoArt.h"
 
 namespace {
 
+using CairoArt::Colour;
+using CairoArt::roundedRect;
+
 // The icon's field; the button faces are clear around their shapes.
 const double kField[3] = {0.06, 0.09, 0.16};
-
-struct Colour {
-    double r, g, b;
-};
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 void lettering(cairo_t* cr, const char* text, int width, int height, int pixels)
 {
@@ -61,12 +51,7 @@ cairo_surface_t* canvas(int width, int height, cairo_format_t format, cairo_t** 
 
 bool save(cairo_surface_t* surface, cairo_t* cr, const std::string& path)
 {
-    cairo_destroy(cr);
-    bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    if (!ok)
-        std::fprintf(stderr, "make_launcher_art: cannot write %s\n", path.c_str());
-    return ok;
+    return CairoArt::save(surface, cr, path, "make_launcher_art");
 }
 
 // A glossy bar: a vertical gradient, a sheen over the upper half, a dark rim, white letters.

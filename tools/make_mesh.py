@@ -3,13 +3,20 @@
 
 Manifest rows, whitespace separated, '#' starts a comment:
     NAME.mesh SHAPE SX SY SZ MATERIAL [anims=A,B,...] [length=SECONDS]
-SHAPE is box, sphere, cylinder, cone, ring or quad. Sizes are full extents.
-A row with anims gets a two-bone skeleton NAME.skeleton whose animations sway
-the upper bone, so that every animation the game names exists and moves.
+SHAPE is box, sphere, cylinder, cone, ring or quad, or one of the actor models of
+mesh_models.py (solvane, barrier, baller, ...). Sizes are full extents; a model takes
+them as its collision size. A plain shape with anims gets a two-bone skeleton
+NAME.skeleton whose animations sway the upper bone; a model brings its own skeleton,
+and every animation the row names must be one the model has (a model gives each
+animation its own length; length= is for plain shapes).
 """
 import math
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mesh_kit  # noqa: E402
+from mesh_models import MODELS  # noqa: E402
 
 
 def box(sx, sy, sz):
@@ -163,6 +170,87 @@ def write_skeleton(path, anims, length, sy):
         fh.write("\n".join(out) + "\n")
 
 
+def write_model(outdir, base, model, material, anims):
+    verts, tris, bones = [], [], []
+    for tri, colour, bone in model.faces:
+        a, b, c = tri
+        n = mesh_kit.norm(mesh_kit.cross(mesh_kit.sub(b, a), mesh_kit.sub(c, a)))
+        rgb = mesh_kit.shade(colour, tri, model.baked)
+        k = len(verts)
+        for p, uv in zip(tri, mesh_kit.face_uvs(model, tri)):
+            verts.append((p, n, rgb, uv))
+            bones.append(bone)
+        tris.append((k, k + 1, k + 2))
+    skeleton = base + ".skeleton" if anims else None
+    out = ['<mesh>', ' <submeshes>',
+           '  <submesh material="%s" usesharedvertices="false" use32bitindexes="%s" operationtype="triangle_list">'
+           % (material, "true" if len(verts) > 65535 else "false"),
+           '   <faces count="%d">' % len(tris)]
+    out += ['    <face v1="%d" v2="%d" v3="%d"/>' % t for t in tris]
+    # Colours and texture coordinates lie in a buffer of their own: skinning rewrites only
+    # the buffer of positions and normals, and would leave colours beside them undefined.
+    out += ['   </faces>', '   <geometry vertexcount="%d">' % len(verts),
+            '    <vertexbuffer positions="true" normals="true">']
+    for p, n, rgb, uv in verts:
+        out += ['     <vertex>',
+                '      <position x="%s" y="%s" z="%s"/>' % tuple(map(f, p)),
+                '      <normal x="%s" y="%s" z="%s"/>' % tuple(map(f, n)),
+                '     </vertex>']
+    out += ['    </vertexbuffer>',
+            '    <vertexbuffer colours_diffuse="true" texture_coords="1" texture_coord_dimensions_0="2">']
+    for p, n, rgb, uv in verts:
+        out += ['     <vertex>',
+                '      <colour_diffuse value="%s %s %s 1"/>' % tuple(map(f, rgb)),
+                '      <texcoord u="%s" v="%s"/>' % tuple(map(f, uv)),
+                '     </vertex>']
+    out += ['    </vertexbuffer>', '   </geometry>']
+    if skeleton:
+        out.append('   <boneassignments>')
+        out += ['    <vertexboneassignment vertexindex="%d" boneindex="%d" weight="1.0"/>' % (i, b)
+                for i, b in enumerate(bones)]
+        out.append('   </boneassignments>')
+    out += ['  </submesh>', ' </submeshes>']
+    if skeleton:
+        out.append(' <skeletonlink name="%s"/>' % skeleton)
+    out.append('</mesh>')
+    with open(os.path.join(outdir, base + ".mesh.xml"), "w") as fh:
+        fh.write("\n".join(out) + "\n")
+    if skeleton:
+        write_model_skeleton(os.path.join(outdir, base + ".skeleton.xml"), model, anims)
+
+
+def write_model_skeleton(path, model, anims):
+    pivots = {name: pivot for name, _, pivot in model.bones}
+    out = ['<skeleton>', ' <bones>']
+    for k, (name, parent, pivot) in enumerate(model.bones):
+        rel = mesh_kit.sub(pivot, pivots[parent]) if parent else pivot
+        out.append('  <bone id="%d" name="%s"><position x="%s" y="%s" z="%s"/>'
+                   '<rotation angle="0"><axis x="1" y="0" z="0"/></rotation></bone>' % ((k, name) + tuple(map(f, rel))))
+    out += [' </bones>', ' <bonehierarchy>']
+    out += ['  <boneparent bone="%s" parent="%s"/>' % (name, parent) for name, parent, _ in model.bones if parent]
+    out += [' </bonehierarchy>', ' <animations>']
+    for name in anims:
+        length, keys = model.anims[name]
+        moved = sorted({bone for _, pose in keys for bone in pose}, key=model.bone_index)
+        out += ['  <animation name="%s" length="%s">' % (name, f(length)), '   <tracks>']
+        for bone in moved:
+            out += ['    <track bone="%s">' % bone, '     <keyframes>']
+            for t, pose in keys:
+                p = pose.get(bone, {})
+                angle, axis = mesh_kit.axis_angle(mesh_kit.quat(p.get("rx", 0.0), p.get("ry", 0.0), p.get("rz", 0.0)))
+                tr = p.get("t", (0, 0, 0))
+                sc = p.get("s", (1, 1, 1))
+                out.append('      <keyframe time="%s"><translate x="%s" y="%s" z="%s"/>'
+                           '<rotate angle="%s"><axis x="%s" y="%s" z="%s"/></rotate>'
+                           '<scale x="%s" y="%s" z="%s"/></keyframe>'
+                           % ((f(t),) + tuple(map(f, tr)) + (f(angle),) + tuple(map(f, axis)) + tuple(map(f, sc))))
+            out += ['     </keyframes>', '    </track>']
+        out += ['   </tracks>', '  </animation>']
+    out += [' </animations>', '</skeleton>']
+    with open(path, "w") as fh:
+        fh.write("\n".join(out) + "\n")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: make_mesh.py MANIFEST OUTDIR")
@@ -177,11 +265,19 @@ def main():
                 name, shape, sx, sy, sz, material = line[:6]
                 sx, sy, sz = float(sx), float(sy), float(sz)
                 opts = dict(o.split("=", 1) for o in line[6:])
-                verts, tris = SHAPES[shape](sx, sy, sz)
+                if shape not in MODELS:
+                    verts, tris = SHAPES[shape](sx, sy, sz)
             except (ValueError, KeyError) as e:
                 sys.exit("%s:%d: bad mesh row (%s)" % (manifest, lineno, e))
             base = name[:-5] if name.endswith(".mesh") else name
             anims = [a for a in opts.get("anims", "").split(",") if a]
+            if shape in MODELS:
+                model = MODELS[shape](sx, sy, sz)
+                unknown = [a for a in anims if a not in model.anims]
+                if unknown:
+                    sys.exit("%s:%d: model %s has no animation %s" % (manifest, lineno, shape, ",".join(unknown)))
+                write_model(outdir, base, model, material, anims)
+                continue
             skeleton = base + ".skeleton" if anims else None
             write_mesh(os.path.join(outdir, base + ".mesh.xml"), verts, tris, material, skeleton, sy)
             if anims:
