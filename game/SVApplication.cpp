@@ -15,8 +15,9 @@
 #include "sound/SoundManager.h"
 
 #include <OgreCamera.h>
-#include <OgreConfigFile.h>
 #include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreOverlayManager.h>
 #include <OgreOverlaySystem.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
@@ -27,26 +28,27 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Solvane {
 
 namespace {
 
 const char* const kResourcesFile = "resources.cfg";
-
-std::string trim(const std::string& s) {
-    const char* space = " \t\r\n";
-    const std::size_t first = s.find_first_not_of(space);
-    if (first == std::string::npos)
-        return "";
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
+const char* const kPluginsFile = "Plugins.cfg";
+const char* const kLogFile = "Ogre.log";
 
 // The loop ends on the escape flag. A turn to portrait during play holds it raised for good.
 bool escapeRequested() {
@@ -61,32 +63,75 @@ void pumpMessages() {
         Platform::dispatchMessage(message);
 }
 
+std::string readWholeFile(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
-std::vector<ResourceLocation> parseResourceLocations(const std::string& text) {
-    std::vector<ResourceLocation> locations;
-    std::istringstream in(text);
-    std::string line;
-    std::string section;
-    while (std::getline(in, line)) {
-        line = trim(line);
-        if (line.empty() || line[0] == '#' || line[0] == '@')
-            continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            continue;
+// The engine unloads a plug-in whose start-up throws before the exception reaches any handler
+// of ours, and the exception's type and source-file texts live in that plug-in. Loading each
+// plug-in of the list once more, never to be unloaded, keeps those texts readable. A plug-in
+// that cannot be loaded here is left for the engine to report.
+void pinPlugins(const std::string& pluginsText) {
+    std::string folder;
+    bool folderSet = false;
+    std::vector<std::string> names;
+    for (const ResourceLocation& setting : parseResourceLocations(pluginsText)) {
+        if (setting.type == "PluginFolder" && !folderSet) {
+            folder = setting.name;
+            folderSet = true;
+        } else if (setting.type == "Plugin") {
+            names.push_back(setting.name);
         }
-        const std::size_t split = line.find_first_of("\t:=");
-        if (split == std::string::npos)
-            continue;
-        const std::size_t valueStart = line.find_first_not_of("\t:=", split);
-        ResourceLocation l;
-        l.group = section;
-        l.type = trim(line.substr(0, split));
-        l.name = valueStart == std::string::npos ? "" : trim(line.substr(valueStart));
-        locations.push_back(l);
     }
-    return locations;
+    if (folder.empty())
+        folder = ".";
+    if (folder.back() != '/')
+        folder += '/';
+    // The engine's own naming: a name without ".so" gets the engine's version appended.
+    const std::string version = ".so." + std::to_string(OGRE_VERSION_MAJOR) + "." +
+                                std::to_string(OGRE_VERSION_MINOR) + "." + std::to_string(OGRE_VERSION_PATCH);
+    for (const std::string& name : names) {
+        const std::vector<std::string> paths =
+            name.find(".so") != std::string::npos
+                ? std::vector<std::string>{folder + name}
+                : std::vector<std::string>{folder + name + version, folder + name + ".so"};
+        for (const std::string& path : paths) {
+            if (dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL | RTLD_NODELETE))
+                break;
+        }
+    }
+}
+
+std::string describeLocations(const std::vector<ResourceLocation>& locations) {
+    std::string text;
+    for (const ResourceLocation& l : locations) {
+        if (!text.empty())
+            text += ", ";
+        text += "[" + l.group + "] " + l.type + "=" + l.name;
+    }
+    return text;
+}
+
+}
+
+void requireRegularFile(const std::string& name, const char* source) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                    "Cannot read \"" + name + "\": " + std::strerror(error), source);
+    }
+    struct stat info;
+    const bool known = fstat(fd, &info) == 0;
+    ::close(fd);
+    if (!known || !S_ISREG(info.st_mode))
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "Cannot read \"" + name + "\": " +
+                        (known && S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"),
+                    source);
 }
 
 double fixedFrameTime() {
@@ -102,7 +147,8 @@ double fixedFrameTime() {
 
 SVApplication::SVApplication() = default;
 
-// Destructors never throw: each engine object is deleted only when it exists.
+// Destructors never throw: each engine object is deleted only when it exists. The log goes
+// last, so that the engine's shut-down and the sound manager can still write to it.
 SVApplication::~SVApplication() {
     try {
         delete currentListener;
@@ -119,6 +165,8 @@ SVApplication::~SVApplication() {
         camera = nullptr;
         delete soundManager;
         soundManager = nullptr;
+        delete mLogManager;
+        mLogManager = nullptr;
     } catch (...) {
     }
 }
@@ -128,7 +176,15 @@ void SVApplication::run(bool highQuality) {
     if (highQuality)
         SVGameData::getSingleton()->highQuality = true;
 
-    root = new Ogre::Root("Plugins.cfg", mConfigFile, "Ogre.log");
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        mLogManager = new Ogre::LogManager();
+        mLogManager->createLog(kLogFile, true, false, false)->addListener(&mConsoleLog);
+    }
+    requireRegularFile(kPluginsFile, "SVApplication::run");
+    requireRegularFile(mConfigFile, "SVApplication::run");
+    pinPlugins(readWholeFile(kPluginsFile));
+
+    root = new Ogre::Root(kPluginsFile, mConfigFile, kLogFile);
     mTextureMipmaps = std::make_unique<SVTextureMipmaps>();
     overlaySystem = new Ogre::OverlaySystem();
 
@@ -222,16 +278,24 @@ void SVApplication::createViewports() {
 void SVApplication::setupResources() {
     SVGameData::getSingleton()->load();
 
-    // Loaded through Ogre first, so that a missing or unreadable file fails as it does there.
-    Ogre::ConfigFile config;
-    config.load(kResourcesFile, "\t:=", true);
-
     // Ogre's configuration file sorts its sections by name; the locations go in in file order.
-    std::ifstream file(kResourcesFile, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
+    // A damaged file is refused here, by name, before it can surface as some missing asset.
+    requireRegularFile(kResourcesFile, "SVApplication::setupResources");
+    mResourceLocations = parseResourceLocations(readWholeFile(kResourcesFile));
+    if (mResourceLocations.empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
+                    std::string("\"") + kResourcesFile + "\" names no resource location",
+                    "SVApplication::setupResources");
+    for (const ResourceLocation& l : mResourceLocations) {
+        std::error_code ec;
+        if (l.type == "FileSystem" && !std::filesystem::is_directory(l.name, ec))
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                        std::string("\"") + kResourcesFile + "\" names the folder \"" + l.name +
+                            "\" for resource group " + l.group + ", which does not exist",
+                        "SVApplication::setupResources");
+    }
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const ResourceLocation& l : parseResourceLocations(text.str()))
+    for (const ResourceLocation& l : mResourceLocations)
         groups.addResourceLocation(l.name, l.type, l.group, false);
 }
 
@@ -242,6 +306,13 @@ void SVApplication::createWorld() {
 void SVApplication::loadResources() {
     const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    // Every scene fades with this curtain: locations that hold the wrong things show here,
+    // naming what was searched, rather than as a missing overlay of the first scene.
+    if (!Ogre::OverlayManager::getSingleton().getByName(kFadeOverlayName))
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
+                    std::string("The resource locations of \"") + kResourcesFile + "\" (" +
+                        describeLocations(mResourceLocations) + ") hold no overlay " + kFadeOverlayName,
+                    "SVApplication::loadResources");
 }
 
 void SVApplication::createSoundManager() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/SVConsoleLog.h"
+#include "game/rules/ResourceLocations.h"
+
 #include <OgrePrerequisites.h>
 
 #include <memory>
@@ -60,20 +63,16 @@ private:
     std::string mConfigFile;
     // Makes the textures' mipmaps from the root's start to its end.
     std::unique_ptr<SVTextureMipmaps> mTextureMipmaps;
+    // The engine log, made before the root so that its terminal echo is ours; deleted last.
+    Ogre::LogManager* mLogManager = nullptr;
+    SVConsoleLog mConsoleLog;
+    // What "resources.cfg" named, for the messages of a configuration that finds nothing.
+    std::vector<ResourceLocation> mResourceLocations;
 };
 
-// One location of "resources.cfg": archive `name` of `type` in resource group `group`.
-struct ResourceLocation {
-    std::string group;
-    std::string type;
-    std::string name;
-};
-
-// The locations of a resource configuration text in file order (sections as they come, and
-// the settings of a section as they come), parsed as Ogre's configuration files are: '#'
-// starts a comment line, "[name]" a section, and a setting is split at the first tab, ':' or
-// '=' with white space trimmed. Settings before the first section belong to group "".
-std::vector<ResourceLocation> parseResourceLocations(const std::string& text);
+// Refuses, by name, a file the engine is to read that is not a regular file that can be
+// opened (the engine's configuration reader never reaches the end of a folder).
+void requireRegularFile(const std::string& name, const char* source);
 
 // The frame time every frame gets when SOLVANE_FIXED_FRAME_TIME holds a number of seconds
 // that is finite and not negative; otherwise a negative value (use the real time).

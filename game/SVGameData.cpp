@@ -1,10 +1,16 @@
 #include "game/SVGameData.h"
 
+#include "game/rules/SaveFile.h"
+#include "game/rules/TerminalText.h"
+
+#include <OgreLogManager.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <unistd.h>
 
@@ -27,19 +33,29 @@ int saturatingAdd(int a, int b) {
     return static_cast<int>(sum);
 }
 
-// One decimal integer after optional white space. A value outside int or a stray character
-// fails, leaving `out` as it was.
-bool readInt(std::istream& in, int& out) {
-    std::string word;
-    if (!(in >> word))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE || value > INT_MAX || value < INT_MIN)
-        return false;
-    out = static_cast<int>(value);
-    return true;
+// Scores in the order of the file: best then total, stage by stage.
+void toFileOrder(const int* best, const int* total, int* values) {
+    for (int i = 0; i < SVGameData::kStageCount; ++i) {
+        values[2 * i] = best[i];
+        values[2 * i + 1] = total[i];
+    }
+}
+
+void fromFileOrder(const int* values, int* best, int* total) {
+    for (int i = 0; i < SVGameData::kStageCount; ++i) {
+        best[i] = values[2 * i];
+        total[i] = values[2 * i + 1];
+    }
+}
+
+// A lost result is never silent: the log (and with it the terminal) names the file.
+void reportSaveFailure(const std::string& what, const std::string& path, int error) {
+    const std::string message = "Could not save the scores to \"" + savePath() + "\": " + what + " \"" +
+                                path + "\" failed (" + std::strerror(error) + ")";
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage(message, Ogre::LML_CRITICAL);
+    else
+        std::cerr << rules::terminalSafe(message) << std::endl;
 }
 
 }
@@ -83,12 +99,10 @@ void SVGameData::load() {
         }
         return;
     }
-    for (int i = 0; i < kStageCount; ++i) {
-        if (!readInt(in, bestScore[i]))
-            return;
-        if (!readInt(in, totalScore[i]))
-            return;
-    }
+    int values[2 * kStageCount];
+    toFileOrder(bestScore, totalScore, values);
+    rules::readSaveValues(in, values, 2 * kStageCount);
+    fromFileOrder(values, bestScore, totalScore);
 }
 
 void SVGameData::saveResult(int stage) {
@@ -98,24 +112,34 @@ void SVGameData::saveResult(int stage) {
         bestScore[stage] = score;
     totalScore[stage] = saturatingAdd(totalScore[stage], score);
 
-    std::string text;
-    for (int i = 0; i < kStageCount; ++i) {
-        text += std::to_string(bestScore[i]) + "\n";
-        text += std::to_string(totalScore[i]) + "\n";
-    }
+    int values[2 * kStageCount];
+    toFileOrder(bestScore, totalScore, values);
+    const std::string text = rules::saveFileText(values, 2 * kStageCount);
 
     // Write beside the old file and rename over it, so a failed write never costs the
     // scores already saved.
     const std::string temp = savePath() + ".tmp";
     std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
+    if (!out) {
+        reportSaveFailure("creating", temp, errno);
         return;
+    }
+    errno = 0;
     bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     ok = std::fflush(out) == 0 && ok;
     ok = fsync(fileno(out)) == 0 && ok;
+    int error = errno;
     ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), savePath().c_str()) != 0)
+    if (!ok) {
+        reportSaveFailure("writing", temp, error ? error : errno ? errno : EIO);
         std::remove(temp.c_str());
+        return;
+    }
+    if (std::rename(temp.c_str(), savePath().c_str()) != 0) {
+        error = errno;
+        reportSaveFailure("renaming \"" + temp + "\" to", savePath(), error);
+        std::remove(temp.c_str());
+    }
 }
 
 }

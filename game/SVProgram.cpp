@@ -5,6 +5,7 @@
 #include "game/SVInputDevices.h"
 #include "game/SVInputState.h"
 #include "game/TouchPoint.h"
+#include "game/rules/TerminalText.h"
 #include "platform/MessageBox.h"
 #include "platform/Touch.h"
 
@@ -38,12 +39,13 @@ void appendRotationApology() {
                 << "ゲーム中に画面を回転させないでください。お手数をお掛けします。";
 }
 
-// A failed start is never reported as success: the whole description goes to stderr and to
-// the engine log (or, before the engine has a log, straight into "Ogre.log").
+// A failed start is never reported as success: the whole description goes to stderr, once
+// and with its control bytes escaped, and to the engine log (or, before the engine has a log,
+// straight into "Ogre.log"), where the log's own echo to the terminal is held back.
 void reportFatal(const std::string& description) {
-    std::cerr << description << std::endl;
+    std::cerr << rules::terminalSafe(description) << std::endl;
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) {
-        log->logMessage(description, Ogre::LML_CRITICAL);
+        log->logMessage(description, Ogre::LML_CRITICAL, true);
     } else {
         std::ofstream file("Ogre.log", std::ios::app);
         file << description << "\n";
@@ -132,6 +134,13 @@ void reportRotationAtExit() {
 }
 
 int programMain(const std::string& commandLine) {
+    // Without a display the engine's render system fails inside its own start-up: say so first.
+    std::string noDisplay;
+    if (!Platform::windowSystemAvailable(noDisplay)) {
+        reportFatal(noDisplay);
+        return 1;
+    }
+
     Platform::currentDisplayMode(savedDisplayMode);
     const std::string refusal = displayRefusal(savedDisplayMode);
     if (!refusal.empty()) {

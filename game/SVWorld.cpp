@@ -32,9 +32,11 @@ SVWorld* SVWorld::getSingletonPtr() {
 }
 
 void SVWorld::removeObject(const Ogre::String& name) {
-    enemies.erase(name);
-    shots.erase(name);
-    World::removeObject(name);
+    // The name may be an index's own key, which erasing frees.
+    const Ogre::String removed = name;
+    enemies.erase(removed);
+    shots.erase(removed);
+    World::removeObject(removed);
 }
 
 Ogre::String SVWorld::takeEnemyName() {

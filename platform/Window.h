@@ -37,6 +37,10 @@ struct Message {
 
 using WindowProcedure = long (*)(const Message& message);
 
+// True when the window system can be reached. Otherwise `problem` says why, naming the
+// display that was tried.
+bool windowSystemAvailable(std::string& problem);
+
 // Registers a window class by name. False when the name is taken or the procedure is null.
 bool registerWindowClass(const std::string& className, WindowProcedure procedure);
 

@@ -79,7 +79,7 @@ void CollideCamera::rotate(const Ogre::Vector3& axis, const Ogre::Radian& angle)
     camera->rotate(axis, angle);
 }
 
-const Ogre::Quaternion& CollideCamera::getOrientation() {
+const Ogre::Quaternion& CollideCamera::getOrientation() const {
     return camera->getOrientation();
 }
 

@@ -19,8 +19,13 @@ public:
 
     void setUp(const Ogre::String& name) override;
     void setOrientation(const Ogre::Quaternion& orientation) override;
-    // The camera's own orientation; the node (and the proxy) keep theirs.
-    const Ogre::Quaternion& getOrientation() override;
+    // The camera's own orientation, for callers that hold the camera (the node and the proxy
+    // keep theirs). Deliberately not an override: through ApplicationObject the node answers,
+    // as for every other object.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+    const Ogre::Quaternion& getOrientation() const;
+#pragma GCC diagnostic pop
     using ApplicationObject::notifyCollided;
     void notifyCollided(Ogre::SceneQuery::WorldFragment* fragment, const ContactInfo& contact) override;
     using ApplicationObject::translate;

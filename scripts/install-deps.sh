@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core fonts-ipafont-gothic
   sox libsox-fmt-mp3 lame python3 libjpeg-dev
   libcairo2-dev libpango1.0-dev
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,10 @@
 
 #include "game/rules/ActionRules.h"
 
+#include <OgreEntity.h>
+#include <OgreException.h>
+#include <OgreMesh.h>
+
 namespace Solvane {
 
 SVCharacter::SVCharacter(const Ogre::String& name) : ApplicationObject(name)
@@ -30,6 +34,22 @@ void SVCharacter::setAnimation(Ogre::AnimationState* state)
     currentAnimation = state;
     state->setEnabled(true);
     state->setWeight(0);
+}
+
+Ogre::AnimationState* SVCharacter::requireAnimation(const Ogre::String& animation)
+{
+    if (entity && entity->hasAnimationState(animation))
+        return entity->getAnimationState(animation);
+    const Ogre::MeshPtr& mesh = entity ? entity->getMesh() : Ogre::MeshPtr();
+    const Ogre::String meshName = mesh ? mesh->getName() : Ogre::String("(no entity)");
+    const Ogre::String group = mesh ? mesh->getGroup() : Ogre::String("-");
+    const Ogre::String why = entity && !entity->hasSkeleton()
+                                 ? ": the mesh has no skeleton (is the file damaged?)"
+                                 : "";
+    OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
+                "Mesh " + meshName + " of resource group " + group + " has no animation " + animation +
+                    why + ", needed by " + name,
+                "SVCharacter::requireAnimation");
 }
 
 void SVCharacter::update(Ogre::Real step)

@@ -22,6 +22,9 @@ public:
 
     // A state that becomes current again restarts its fade-in from weight 0.
     void setAnimation(Ogre::AnimationState* state);
+    // The entity's animation of that name. A mesh without it (a damaged file loads without
+    // its skeleton) throws naming the mesh file and its resource group.
+    Ogre::AnimationState* requireAnimation(const Ogre::String& name);
 
     // Borrowed from the entity.
     std::map<Ogre::String, Ogre::AnimationState*> animations;

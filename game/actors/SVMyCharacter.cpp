@@ -98,7 +98,7 @@ void SVMyCharacter::setUp(const Ogre::String& name)
     updateCollisionProxies();
 
     for (const char* animation : {kAnimWalk, kAnimRun, kAnimRunTurnR, kAnimRunTurnL})
-        animations[animation] = entity->getAnimationState(animation);
+        animations[animation] = requireAnimation(animation);
     animations[kAnimRunTurnR]->setLoop(false);
     animations[kAnimRunTurnL]->setLoop(false);
     setAnimation(animations[kAnimWalk]);

@@ -9,6 +9,7 @@
 #include "game/actors/SVMyCharacter.h"
 #include "game/actors/enemies/SVEnemy.h"
 #include "game/rules/ActionRules.h"
+#include "game/rules/Fades.h"
 #include "game/stages/StageFactory.h"
 #include "sound/SoundManager.h"
 
@@ -34,6 +35,8 @@ namespace Solvane {
 namespace {
 const char* const kBloomCompositor = "HDR";
 const char* const kHudOverlay = "action/display";
+// Shown by the player: the on-screen stick and the touch buttons.
+const char* const kControlOverlay = "control";
 
 struct PreloadEntity {
     const char* entity;
@@ -58,6 +61,17 @@ const AppearLine kAppearLinePlaces[SVActionFrameListener::kAppearLines] = {
     {"appearline4", Ogre::Vector3(120, 0, -230), 270},
 };
 
+// Where the play left the player, for whoever reads the log after a run.
+void logPlayEnd(Ogre::Real elapsed, SVMyCharacter* player)
+{
+    if (!player)
+        return;
+    Ogre::LogManager::getSingleton().logMessage(
+        "Play ended after " + Ogre::StringConverter::toString(elapsed) + " s: player at " +
+        Ogre::StringConverter::toString(player->getPosition()) + " facing " +
+        Ogre::StringConverter::toString(player->getOrientation() * Ogre::Vector3::UNIT_Z));
+}
+
 Ogre::SceneManager* currentSceneManager(Ogre::Camera* camera)
 {
     return camera->getSceneManager();
@@ -77,6 +91,10 @@ void aimCamera(Ogre::Camera* camera, const Ogre::Vector3& position, const Ogre::
 SVActionFrameListener::SVActionFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
     : SVFrameListener(window, camera), introTime(kIntroSeconds)
 {
+    // The play shows both; a missing one is named here rather than skipped later.
+    requireOverlay(kHudOverlay, "SVActionFrameListener");
+    requireOverlay(kControlOverlay, "SVActionFrameListener");
+
     Ogre::SceneManager* sm = currentSceneManager(camera);
     sm->clearScene();
     for (const PreloadEntity& preload : kPreloads)
@@ -152,7 +170,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
 {
     if (!SVFrameListener::frameEnded(event))
         return false;
-    const Ogre::Real dt = event.timeSinceLastFrame;
+    const Ogre::Real dt = rules::frameSeconds(event.timeSinceLastFrame);
     SVGameData* record = SVGameData::getSingleton();
 
     elapsedTime += dt;
@@ -185,6 +203,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
     SVWorld* world = SVWorld::getSingletonPtr();
     SVMyCharacter* player = world ? world->player : nullptr;
     if (player && player->dead) {
+        logPlayEnd(elapsedTime, player);
         nameResultScene("the player is down");
         return false;
     }
@@ -195,6 +214,7 @@ bool SVActionFrameListener::frameEnded(const Ogre::FrameEvent& event)
 
     if (inputState.escape) {
         inputState.escape = false;
+        logPlayEnd(elapsedTime, player);
         nameResultScene("Escape");
         return false;
     }

@@ -4,6 +4,7 @@
 #include "game/SVGameData.h"
 #include "game/SVInputDevices.h"
 #include "game/SVProgram.h"
+#include "game/Screenshot.h"
 #include "game/TouchPoint.h"
 #include "game/rules/Fades.h"
 #include "game/rules/InputMapping.h"
@@ -23,7 +24,7 @@ namespace Solvane {
 
 namespace {
 
-const char* const kFadeOverlay = "action/fade";
+const char* const kFadeOverlay = kFadeOverlayName;
 const char* const kFadeElement = "action/fade";
 const char* const kSystemOverlay = "system";
 const char* const kCloseArea = "system/close";
@@ -206,8 +207,9 @@ bool SVFrameListener::processUnbufferedKeyInput(const Ogre::FrameEvent&) {
         }
         if (keyboard->isKeyDown(OIS::KC_SYSRQ) && toggleTimer <= 0) {
             screenshotCount = rules::nextScreenshotNumber(screenshotCount, fileExists);
+            // A picture that cannot be written is logged; the play goes on.
             if (renderWindow)
-                renderWindow->writeContentsToFile(rules::screenshotFileName(screenshotCount));
+                writeScreenshot(*renderWindow, rules::screenshotFileName(screenshotCount));
             toggleTimer = kScreenshotLock;
         }
     }

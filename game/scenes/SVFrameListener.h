@@ -21,6 +21,9 @@ class TextureUnitState;
 
 namespace Solvane {
 
+// The curtain every scene fades with.
+constexpr const char* kFadeOverlayName = "action/fade";
+
 // Base of every scene. Once a frame it polls the keyboard, the joystick and the touch areas
 // into `inputState`, moves the debug camera, toggles the statistics, takes screenshots, runs
 // the fade curtain and refreshes the statistics. A scene ends by returning false from

@@ -33,6 +33,7 @@ struct State {
     std::map<TouchInputHandle, std::vector<TouchInput>> touches;
     TouchInputHandle nextHandle = 1;
     bool touchReadable = true;
+    std::string windowSystemProblem;
 };
 
 State& state() {
@@ -49,6 +50,7 @@ void setDisplayMode(const DisplayMode& mode) { state().display = mode; }
 void setDisplayModeReadable(bool readable) { state().displayReadable = readable; }
 const std::vector<DisplayMode>& appliedDisplayModes() { return state().applied; }
 void setDigitizerFlags(int flags) { state().digitizer = flags; }
+void setWindowSystemProblem(const std::string& problem) { state().windowSystemProblem = problem; }
 
 void setClientOrigin(Window* window, long x, long y) {
     window->originX = x;
@@ -86,6 +88,13 @@ bool registerWindowClass(const std::string& className, WindowProcedure procedure
     s.classes[className] = procedure;
     s.classNames.push_back(className);
     return true;
+}
+
+bool windowSystemAvailable(std::string& problem) {
+    if (state().windowSystemProblem.empty())
+        return true;
+    problem = state().windowSystemProblem;
+    return false;
 }
 
 Window* createWindow(const std::string& className, const std::string& caption, int x, int y,

@@ -46,6 +46,9 @@ const std::vector<DisplayMode>& appliedDisplayModes();
 
 void setDigitizerFlags(int flags);
 
+// Non-empty: the window system cannot be reached, and windowSystemAvailable says this.
+void setWindowSystemProblem(const std::string& problem);
+
 // Where the window's client area starts on the screen (for screenToClient).
 void setClientOrigin(Window* window, long x, long y);
 

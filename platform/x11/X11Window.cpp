@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -260,6 +261,15 @@ Display* display() {
     return s.display;
 }
 
+}
+
+bool windowSystemAvailable(std::string& problem) {
+    if (X11::display())
+        return true;
+    const char* name = std::getenv("DISPLAY");
+    problem = name ? "cannot open the X display \"" + std::string(name) + "\""
+                   : "cannot open the X display: DISPLAY is not set";
+    return false;
 }
 
 bool registerWindowClass(const std::string& className, WindowProcedure procedure) {

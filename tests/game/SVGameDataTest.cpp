@@ -1,6 +1,10 @@
 #include "game/SVGameData.h"
 
+#include "tests/support/HeadlessOgre.h"
 #include "tests/support/ScratchDir.h"
+
+#include <OgreLog.h>
+#include <OgreLogManager.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using Solvane::SVGameData;
 using TestSupport::readFile;
@@ -50,25 +55,28 @@ TEST_F(GameDataTest, LoadReadsWhatItCanAndKeepsTheRest) {
     // Before each load every value is 7; the file decides what changes.
     struct Case {
         const char* name;
-        const char* file;  // nullptr: no file at all
+        bool present;      // false: no file at all
+        std::string file;
         int expected[10];  // best0 total0 best1 total1 ...
     };
     const Case cases[] = {
-        {"missing file reads as zeros", nullptr, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"full file", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"one value", "5\n", {5, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {"empty file", "", {7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {"carriage returns", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"any white space", "  1 2\t3\n\n4 5 6 7 8 9 10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"negative values", "-5\n-1\n0\n0\n0\n0\n0\n0\n0\n0\n", {-5, -1, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"garbled third value", "10\n20\nabc\n40\n", {10, 20, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {"trailing junk in a value", "10\n20x\n30\n", {10, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {"value out of range", "10\n99999999999\n30\n", {10, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"missing file reads as zeros", false, "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"full file", true, "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"one value", true, "5\n", {5, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"empty file", true, "", {7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"carriage returns", true, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"any white space", true, "  1 2\t3\n\n4 5 6 7 8 9 10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"negative values", true, "-5\n-1\n0\n0\n0\n0\n0\n0\n0\n0\n", {-5, -1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"garbled third value", true, "10\n20\nabc\n40\n", {10, 20, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"trailing junk in a value", true, "10\n20x\n30\n", {10, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"value out of range", true, "10\n99999999999\n30\n", {10, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"NUL after a value", true, std::string("10\n20\0\n30\n", 10), {10, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"token longer than any int", true, "10\n" + std::string(100000, '1') + "\n30\n", {10, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path());
-        if (c.file)
+        if (c.present)
             writeFile(path(), c.file);
         fill(7);
         data->score = 99;
@@ -161,6 +169,59 @@ TEST_F(GameDataTest, FullDiskKeepsTheOldFile) {
     data->saveResult(0);
     EXPECT_EQ(readFile(path()), old);
     EXPECT_EQ(data->totalScore[0], 10);
+}
+
+// What the engine log receives while it is alive.
+class LogLines : public Ogre::LogListener {
+public:
+    LogLines() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
+    ~LogLines() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+                       bool&) override {
+        lines.push_back(message);
+    }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const std::string& line : lines)
+            n += line.find(part) != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(GameDataTest, FailedSaveIsLoggedOnceWithThePaths) {
+    TestSupport::HeadlessOgre::get();
+    struct Case {
+        const char* name;
+        const char* blocked;  // a folder in the way
+        std::string message;
+    };
+    const std::string save = path();
+    const Case cases[] = {
+        {"temporary file", "save.dat.tmp",
+         "Could not save the scores to \"" + save + "\": creating \"" + save + ".tmp\" failed (Is a directory)"},
+        {"save file", "save.dat",
+         "Could not save the scores to \"" + save + "\": renaming \"" + save + ".tmp\" to \"" + save +
+             "\" failed (Is a directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path());
+        std::filesystem::remove_all(path() + ".tmp");
+        data->reset();
+        std::filesystem::create_directory(scratch.file(c.blocked));
+        LogLines log;
+        data->score = 70;
+        data->saveResult(2);
+        EXPECT_EQ(log.count(c.message), 1) << (log.lines.empty() ? "" : log.lines.back());
+        EXPECT_EQ(data->bestScore[2], 70);
+        EXPECT_TRUE(std::filesystem::is_directory(scratch.file(c.blocked)));
+        // The temporary file of a failed rename is not left behind.
+        if (std::string(c.blocked) == "save.dat") {
+            EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+        }
+        std::filesystem::remove_all(scratch.file(c.blocked));
+    }
 }
 
 TEST_F(GameDataTest, StageOutsideTheTableChangesNothing) {

@@ -6,6 +6,7 @@
 #include "game/TouchPoint.h"
 #include "platform/fake/FakeWindow.h"
 #include "tests/support/HeadlessOgre.h"
+#include "tests/support/ScratchDir.h"
 
 #include <OgreRenderWindow.h>
 #include <gtest/gtest.h>
@@ -134,6 +135,20 @@ TEST_F(ProgramTest, PortraitDisplayShowsTheMessageAndEndsWithoutAWindow) {
     EXPECT_EQ(box.caption, "");
     EXPECT_EQ(box.text, displayRefusal({768, 1024, Platform::DisplayOrientation::Default}));
     EXPECT_EQ(box.icon, Platform::MessageBoxIcon::Error);
+    EXPECT_TRUE(Platform::Fake::registeredClasses().empty());
+    EXPECT_TRUE(Platform::Fake::createdWindows().empty());
+    EXPECT_EQ(gameApplication, nullptr);
+}
+
+TEST_F(ProgramTest, NoDisplayEndsWithItsNameBeforeAnythingElse) {
+    TestSupport::ScratchDir scratch;
+    Platform::Fake::reset();
+    Platform::Fake::setWindowSystemProblem("cannot open the X display \":9\"");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(programMain(""), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot open the X display \":9\""), std::string::npos) << err;
+    EXPECT_TRUE(Platform::Fake::messageBoxes().empty());
     EXPECT_TRUE(Platform::Fake::registeredClasses().empty());
     EXPECT_TRUE(Platform::Fake::createdWindows().empty());
     EXPECT_EQ(gameApplication, nullptr);

@@ -251,6 +251,25 @@ TEST_F(SVWorldTest, RemoveObjectLeavesTheIndexesAtOnceAndTheMapAfterTheStep) {
     EXPECT_EQ(world->getObjects().count("enemy0"), 0u);
 }
 
+TEST_F(SVWorldTest, RemoveObjectTakesTheNameStraightFromAnIndex) {
+    // Erasing the index entry frees the very string passed in.
+    for (bool enemyIndex : {true, false}) {
+        SCOPED_TRACE(enemyIndex ? "enemy index" : "shot index");
+        ProbeActor* actor = world->spawn<ProbeActor>("enemy7", &world->shotIndex, Ogre::Vector3::ZERO,
+                                                     Ogre::Quaternion::IDENTITY);
+        if (enemyIndex)
+            world->enemies["enemy7"] = filed<Solvane::SVEnemy>(actor);
+        else
+            world->shots["enemy7"] = filed<Solvane::SVShot>(actor);
+        world->removeObject(enemyIndex ? world->enemies.begin()->first : world->shots.begin()->first);
+        EXPECT_TRUE(world->enemies.empty());
+        EXPECT_TRUE(world->shots.empty());
+        world->simulationStep(0.004f);
+        EXPECT_EQ(world->getObjects().count("enemy7"), 0u);
+        destroyed.clear();
+    }
+}
+
 TEST_F(SVWorldTest, ReplacingANameSwitchesTheOldObjectOffAndForgetsItEverywhere) {
     ProbeActor* old = world->spawn<ProbeActor>("enemy3", &world->shotIndex, Ogre::Vector3::ZERO,
                                                Ogre::Quaternion::IDENTITY);

@@ -2,6 +2,7 @@ list(APPEND GAME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SVProgramTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TouchPointTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SVApplicationTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenshotTest.cpp
 )
 # The application pulls in the sound manager, whose sound system comes from the backend that
 # must follow it on the link line.

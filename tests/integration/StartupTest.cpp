@@ -216,9 +216,8 @@ TEST(StartupTest, BrokenSetUpFilesFailCleanly) {
          "Colour Wheel=Yes\n",
          "Colour Wheel"},
         {"no resource configuration", "resources.cfg", nullptr, "resources.cfg"},
-        // The scenes' overlays are then missing.
         {"resource folder that does not exist", "resources.cfg",
-         "[General]\nFileSystem=no_such_folder\n", "Could not find"},
+         "[General]\nFileSystem=no_such_folder\n", "\"no_such_folder\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

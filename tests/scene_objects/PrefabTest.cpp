@@ -186,6 +186,10 @@ TEST_F(PrefabTest, CameraTurnsItselfAndMovesItsNode) {
     EXPECT_NEAR(camera->getPosition().x, -1, 1e-5);
     EXPECT_EQ(SceneObjects::toOgre(dGeomGetPosition(camera->getCollisionProxies().front())), camera->getPosition());
 
+    // Held as any object, the camera answers with its node's orientation.
+    SceneObjects::ApplicationObject* object = camera;
+    EXPECT_EQ(object->getOrientation(), Ogre::Quaternion::IDENTITY);
+
     const Ogre::Quaternion turn(Ogre::Degree(30), Ogre::Vector3::UNIT_X);
     camera->setOrientation(turn);
     EXPECT_EQ(camera->getSceneNode()->getOrientation(), Ogre::Quaternion::IDENTITY);

@@ -2,11 +2,16 @@
 
 #include "tests/support/ScratchDir.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/prctl.h>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -51,6 +56,16 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
+// A test that is killed takes its server and its program with it.
+void dieWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(125);
+}
+
+// The account the program runs as when the test runs as root but asks for ordinary rights.
+const uid_t kUnprivilegedId = 65534;
+
 // A private X server with one screen of the given size, for runs that need a display of
 // their own (a portrait screen, say). -displayfd lets the server pick a free number.
 class PrivateXServer {
@@ -59,8 +74,10 @@ public:
         int fds[2];
         if (pipe(fds) != 0)
             throw std::runtime_error("pipe failed");
+        const pid_t parent = getpid();
         mPid = fork();
         if (mPid == 0) {
+            dieWithParent(parent);
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -157,6 +174,20 @@ bool RunningProgram::waitFor(const std::function<bool()>& predicate, double seco
     return predicate();
 }
 
+bool RunningProgram::holdKeyUntil(const std::string& key, const std::function<bool()>& done,
+                                  double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    bool held = false;
+    while (!held && Clock::now() < end) {
+        xdotool({"keydown", key});
+        held = waitFor(done, 2);
+        xdotool({"keyup", key});
+        if (exited())
+            break;
+    }
+    return held || done();
+}
+
 std::string RunningProgram::ogreLog() const { return readFile(workPath("Ogre.log")); }
 
 bool RunningProgram::waitForLog(const std::string& text, double seconds) {
@@ -177,10 +208,7 @@ std::string RunResult::workPath(const std::string& name) const { return workDir 
 
 RunResult runProgram(const RunOptions& options) {
     RunResult result;
-    std::string pattern = (fs::temp_directory_path() / "solvane-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a folder for the run");
-    result.treeRoot = pattern;
+    result.treeRoot = makeScratchFolder("solvane-run");
     const std::string tree = options.tree.empty() ? builtTree() : options.tree;
     fs::copy(tree, result.treeRoot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     if (options.prepare)
@@ -202,6 +230,12 @@ RunResult runProgram(const RunOptions& options) {
         setVariable(env, "DISPLAY", display);
     for (const auto& [name, value] : options.env)
         setVariable(env, name, value);
+    for (const std::string& name : options.unsetEnv) {
+        const std::string prefix = name + "=";
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; }),
+                  env.end());
+    }
 
     const std::string program = result.treeRoot + "/" + options.program;
     std::vector<std::string> args{program};
@@ -209,17 +243,30 @@ RunResult runProgram(const RunOptions& options) {
     const std::string outPath = result.treeRoot + "/.stdout";
     const std::string errPath = result.treeRoot + "/.stderr";
 
+    const bool dropRights = options.unprivileged && geteuid() == 0;
+    if (dropRights)
+        fs::permissions(result.treeRoot, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
-        if (chdir(workDir.c_str()) != 0)
-            _exit(126);
+        // The output files are made with the test's rights, before any change of them.
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0)
+            _exit(123);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (dropRights && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedId) != 0 ||
+                           setuid(kUnprivilegedId) != 0))
+            _exit(124);
+        // After the change of rights, which clears it.
+        dieWithParent(parent);
+        if (chdir(workDir.c_str()) != 0)
+            _exit(126);
         std::vector<char*> argp = pointers(args);
         std::vector<char*> envp = pointers(env);
         execve(program.c_str(), argp.data(), envp.data());
@@ -256,6 +303,15 @@ RunResult runProgram(const RunOptions& options) {
 
     result.stdoutText = readFile(outPath);
     result.stderrText = readFile(errPath);
+    // In the sanitizer tree a report in the program fails the test, whatever the exit status
+    // the test expects.
+    for (const char* report : {"SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer",
+                               "SUMMARY: LeakSanitizer", "runtime error: "}) {
+        if (result.stderrText.find(report) != std::string::npos) {
+            ADD_FAILURE() << options.program << " reported a sanitizer error:\n" << result.stderrText;
+            break;
+        }
+    }
     result.ogreLog = readFile(workDir + "/Ogre.log");
     for (const std::string& name : listFiles(workDir))
         if (!before.count(name))

@@ -14,11 +14,16 @@ struct RunOptions {
     // Working directory relative to the copied tree ("data" for the game).
     std::string workDir = ".";
     std::vector<std::pair<std::string, std::string>> env;
+    // Variables taken out of the environment the program inherits (DISPLAY, say).
+    std::vector<std::string> unsetEnv;
     double timeoutSeconds = 60;
     // 0 × 0: use the X display the test inherits ($DISPLAY). Otherwise a private Xvfb with one
     // screen of this size is started for the run (e.g. 768 × 1024 for a portrait display).
     int screenWidth = 0;
     int screenHeight = 0;
+    // The program runs with an ordinary user's rights, so that file permissions hold for it:
+    // when the test runs as root, as the unprivileged account 65534 (the tree is made readable).
+    bool unprivileged = false;
     // Runs before the program starts, with the copied tree's root: place fixtures here.
     std::function<void(const std::string& treeRoot)> prepare;
     // Runs while the program runs (in the test's thread); the program is killed on timeout.
@@ -38,6 +43,10 @@ public:
     bool exited();
     // Waits until `predicate` holds, polling; false on timeout or when the program exits first.
     bool waitFor(const std::function<bool()>& predicate, double seconds);
+    // Holds `key` down until `done` holds or the program exits, pressing it again now and
+    // then (the keyboard learns keys only from their events), and lets it go. False when
+    // `done` never held within `seconds`.
+    bool holdKeyUntil(const std::string& key, const std::function<bool()>& done, double seconds);
     // Waits until the working directory's "Ogre.log" contains `text`.
     bool waitForLog(const std::string& text, double seconds);
     std::string ogreLog() const;

@@ -21,6 +21,15 @@ private:
     std::string mPrevious;
 };
 
+// A fresh folder "<prefix>-<pid>-XXXXXX" in the system's temporary folder, for this process.
+// Folders of the same prefix left by a process that is gone (a test run that was killed) are
+// removed first, unless SOLVANE_KEEP_SCRATCH or SOLVANE_KEEP_TREE asks to keep scratch
+// folders for a look.
+std::string makeScratchFolder(const std::string& prefix);
+
+// Removes the folders of `prefix` in `parent` whose process is gone; returns how many.
+int removeStaleScratchFolders(const std::string& parent, const std::string& prefix);
+
 // Whole-file helpers for tests.
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

@@ -12,6 +12,7 @@
 #include <OgreParticleSystem.h>
 
 #include <cstdlib>
+#include <limits>
 
 using namespace Solvane;
 
@@ -142,6 +143,22 @@ TEST_F(ActionSceneTest, HudCountsTimeAndFadesTheChain)
     scene->level = 7;
     ASSERT_TRUE(scene->frameEnded(frame(0.25f)));
     EXPECT_NE(Ogre::String::npos, SVDebugText::getSingleton().takeDebugText().find("Level:7"));
+}
+
+TEST_F(ActionSceneTest, FrameTimesThatAreNotFiniteOrAreNegativeCountAsNone)
+{
+    ASSERT_TRUE(scene->frameEnded(frame(0.5f)));
+    const Ogre::Real introLeft = scene->introTime;
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity(), -0.25f}) {
+        SCOPED_TRACE(bad);
+        ASSERT_TRUE(scene->frameEnded(frame(bad)));
+        EXPECT_EQ(0.5f, scene->elapsedTime);
+        EXPECT_EQ(0.5f, SVGameData::getSingleton()->playTime);
+        EXPECT_EQ(introLeft, scene->introTime);
+    }
+    ASSERT_TRUE(scene->frameEnded(frame(0.25f)));
+    EXPECT_EQ(0.75f, scene->elapsedTime);
 }
 
 TEST_F(ActionSceneTest, EscapeDuringTheOrbitEndsThePlayWithTheResult)

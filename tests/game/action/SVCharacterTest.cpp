@@ -4,6 +4,11 @@
 #include "tests/support/HeadlessOgre.h"
 
 #include <OgreAnimationState.h>
+#include <OgreEntity.h>
+#include <OgreException.h>
+#include <OgreSceneManager.h>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +128,26 @@ TEST_F(CharacterTest, EnergyHasNoLimit)
     character->addEnergy(1.5f);
     character->addEnergy(1000);
     EXPECT_FLOAT_EQ(1001.5f, character->energy);
+}
+
+// A character shown by a mesh without a skeleton, as a damaged mesh file loads.
+class StaticMeshCharacter : public SVCharacter {
+public:
+    StaticMeshCharacter() : SVCharacter("statue")
+    {
+        entity = SceneObjects::World::getSingleton().getSceneManager()->createEntity("statue", "Prefab_Plane");
+    }
+};
+
+TEST_F(CharacterTest, MissingAnimationNamesTheMeshAndItsGroup)
+{
+    StaticMeshCharacter statue;
+    try {
+        statue.requireAnimation("walk");
+        ADD_FAILURE() << "no exception";
+    } catch (const Ogre::Exception& e) {
+        EXPECT_NE(std::string::npos, e.getDescription().find("Mesh Prefab_Plane of resource group"));
+        EXPECT_NE(std::string::npos, e.getDescription().find("has no animation walk: the mesh has no skeleton"));
+        EXPECT_NE(std::string::npos, e.getDescription().find("needed by statue"));
+    }
 }

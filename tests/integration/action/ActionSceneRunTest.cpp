@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
@@ -79,6 +81,30 @@ RunResult playOnce(const std::vector<std::string>& args, std::vector<std::string
     return runProgram(options);
 }
 
+// The player's place and facing when the play ended, from the line the action scene logs.
+struct PlayEnd {
+    bool found = false;
+    float x = 0, y = 0, z = 0;
+    float facingX = 0, facingY = 0, facingZ = 0;
+};
+
+PlayEnd playEnd(const std::string& log)
+{
+    PlayEnd end;
+    const std::size_t at = log.find("Play ended after ");
+    if (at == std::string::npos)
+        return end;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    const std::size_t place = line.find(": player at ");
+    const std::size_t facing = line.find(" facing ");
+    if (place == std::string::npos || facing == std::string::npos)
+        return end;
+    std::istringstream position(line.substr(place + 12, facing - place - 12));
+    std::istringstream direction(line.substr(facing + 8));
+    end.found = bool(position >> end.x >> end.y >> end.z) && bool(direction >> end.facingX >> end.facingY >> end.facingZ);
+    return end;
+}
+
 void finish(const RunResult& result, const std::vector<std::string>& shots)
 {
     // Set SOLVANE_KEEP_TREE to keep the screenshots for a look.
@@ -100,6 +126,18 @@ TEST(ActionSceneRun, OrbitPlayerRunsAndEscapeLeadsToTheResult)
     EXPECT_FALSE(result.timedOut) << result.stderrText;
     EXPECT_EQ(0, result.exitCode) << result.stderrText;
     EXPECT_GE(shots.size(), 4u);
+    // The player ran away from its start point (0, 0, -350), where it faced +z, and turned.
+    const PlayEnd end = playEnd(result.ogreLog);
+    ASSERT_TRUE(end.found) << result.ogreLog.substr(0, 2000);
+    EXPECT_GT(std::hypot(end.x, end.z + 350), 20) << end.x << " " << end.z;
+    const float facingAngle = std::acos(std::max(-1.0f, std::min(1.0f, end.facingZ))) * 180 / 3.14159265f;
+    EXPECT_GT(facingAngle, 10) << end.facingX << " " << end.facingY << " " << end.facingZ;
+    // The result screen was drawn: it looks nothing like the play, and shows text.
+    const std::string resultShot = result.workPath("result.png");
+    const std::string playShot = result.workPath("turn.png");
+    ASSERT_TRUE(fileExists(resultShot));
+    EXPECT_GT(std::abs(meanBrightness(resultShot, "640x480+0+0") - meanBrightness(playShot, "640x480+0+0")), 0.05);
+    EXPECT_GT(colourCount(resultShot, "640x480+0+0"), 8);
     // The result scene recorded the play in "save.dat".
     EXPECT_TRUE(fileExists(result.workPath("save.dat")));
     EXPECT_EQ(10, lineCount(readFile(result.workPath("save.dat"))));

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace Solvane {
+namespace rules {
+
+// The longest value token "save.dat" can hold: "-2147483648".
+constexpr int kLongestSaveValue = 11;
+
+// Reads one value of "save.dat": a decimal int (optional sign) after optional white space,
+// ending at white space or at the end of the text. False when there is none or it cannot be
+// read: a stray byte (a NUL included), a value outside int, or a token longer than any int
+// can be, which is given up after kLongestSaveValue + 1 bytes instead of being read whole.
+// `value` changes only on success.
+bool readSaveValue(std::istream& in, int& value);
+
+// Reads up to `count` values in order into `values`, stopping at the first that cannot be
+// read; the values from there on keep what they held. Returns how many were read.
+int readSaveValues(std::istream& in, int* values, int count);
+
+// The text of "save.dat" for these values: each in decimal followed by a line feed.
+std::string saveFileText(const int* values, int count);
+
+}
+}

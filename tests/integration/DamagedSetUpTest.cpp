@@ -1,0 +1,348 @@
+// The real game on damaged set-ups, as a new user could have them: no display, configuration
+// files that are folders or pipes or hold the wrong things, a damaged mesh, a folder it cannot
+// write to, damaged or blocked save files. Each must end (or go on) with a clear message.
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using TestSupport::RunningProgram;
+using TestSupport::RunOptions;
+using TestSupport::RunResult;
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kInputReady = "Input: keyboard";
+const char* const kSavedScores = "100\n200\n0\n0\n0\n0\n0\n0\n0\n0\n";
+
+struct Cleanup {
+    const RunResult& result;
+    ~Cleanup() {
+        // A folder made read-only for the run must be writable again to be removed.
+        std::error_code ec;
+        if (!result.workDir.empty())
+            fs::permissions(result.workDir, fs::perms::owner_all, fs::perm_options::add, ec);
+        TestSupport::removeTree(result);
+    }
+};
+
+RunOptions gameOptions() { return TestSupport::gameRunOptions(800, 600); }
+
+std::string dataPath(const std::string& root, const std::string& name) { return root + "/data/" + name; }
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// A failed start: a status of 1, no signal, no hang, and the message once on stderr (not
+// twice, as the engine's own echo would add) and in "Ogre.log".
+void expectRefusedStart(const RunResult& result, const std::string& message) {
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitCode, 1) << result.stderrText;
+    EXPECT_EQ(occurrences(result.stderrText, message), 1) << result.stderrText;
+    EXPECT_NE(result.ogreLog.find(message), std::string::npos) << result.ogreLog;
+}
+
+// A stage played from its start to the result screen with Escape, then left with Escape.
+// The result scene records the play as it opens.
+void playToTheResultAndLeave(RunOptions& options, const std::string& recorded) {
+    options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+    options.timeoutSeconds = 120;
+    options.drive = [recorded](RunningProgram& program) {
+        ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+        program.holdKeyUntil("Escape", [&] { return program.ogreLog().find(recorded) != std::string::npos; }, 60);
+        // The result screen takes Escape after its first half second.
+        program.holdKeyUntil("Escape", [&] { return program.exited(); }, 40);
+    };
+}
+
+TEST(DamagedSetUp, NoDisplayIsNamedWithoutStartingTheEngine) {
+    struct Case {
+        const char* name;
+        const char* display;  // nullptr: DISPLAY is not set
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unset", nullptr, "cannot open the X display: DISPLAY is not set"},
+        {"no server there", ":4242", "cannot open the X display \":4242\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = TestSupport::gameRunOptions(0, 0);
+        options.timeoutSeconds = 30;
+        if (c.display)
+            options.env.push_back({"DISPLAY", c.display});
+        else
+            options.unsetEnv.push_back("DISPLAY");
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        expectRefusedStart(result, c.message);
+        // The engine never started: its log holds nothing of its own.
+        EXPECT_EQ(result.ogreLog.find("OGRE"), std::string::npos) << result.ogreLog;
+        EXPECT_EQ(result.stdoutText, "");
+    }
+}
+
+TEST(DamagedSetUp, ConfigurationThatIsNotARegularFileIsRefusedByName) {
+    enum class Kind { Folder, Pipe };
+    struct Case {
+        const char* file;
+        Kind kind;
+        std::vector<std::string> args;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Plugins.cfg", Kind::Folder, {}, "it is a folder"},
+        {"ogre.cfg", Kind::Folder, {}, "it is a folder"},
+        {"ogreHQ.cfg", Kind::Folder, {"hq"}, "it is a folder"},
+        {"resources.cfg", Kind::Folder, {}, "it is a folder"},
+        // Nothing ever writes into the pipe: reading it would wait for good.
+        {"ogre.cfg", Kind::Pipe, {}, "it is not a regular file"},
+        {"resources.cfg", Kind::Pipe, {}, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.kind == Kind::Folder ? " as a folder" : " as a pipe"));
+        RunOptions options = gameOptions();
+        options.args = c.args;
+        options.timeoutSeconds = 40;
+        options.prepare = [&c](const std::string& root) {
+            const std::string path = dataPath(root, c.file);
+            fs::remove(path);
+            if (c.kind == Kind::Folder)
+                fs::create_directory(path);
+            else
+                ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        expectRefusedStart(result, std::string("Cannot read \"") + c.file + "\": " + c.why);
+    }
+}
+
+TEST(DamagedSetUp, DamagedResourceConfigurationNamesTheFile) {
+    struct Case {
+        const char* name;
+        const char* contents;  // nullptr: the file stays as built
+        bool removeMedia;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", "", false, "\"resources.cfg\" names no resource location"},
+        {"cut off inside its first section name", "# Everything the game loads\n[Gene", false,
+         "\"resources.cfg\" names no resource location"},
+        {"cut off inside the folder name", "[General]\nFileSystem=med", false,
+         "\"resources.cfg\" names the folder \"med\" for resource group General, which does not exist"},
+        {"no media folder", nullptr, true,
+         "\"resources.cfg\" names the folder \"media\" for resource group General, which does not exist"},
+        {"a folder without the game's media", "[General]\nFileSystem=.\n", false,
+         "The resource locations of \"resources.cfg\" ([General] FileSystem=.) hold no overlay action/fade"},
+        // Bytes that would drive a terminal reach it escaped.
+        {"binary junk", "[General]\nFileSystem=\x1b[2J\x1b]0;owned\x07\x9b" "31m\n", false,
+         "\"resources.cfg\" names the folder \"\\x1b[2J\\x1b]0;owned\\x07\\x9b31m\" for resource group General"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.timeoutSeconds = 40;
+        options.prepare = [&c](const std::string& root) {
+            if (c.contents)
+                writeFile(dataPath(root, "resources.cfg"), c.contents);
+            if (c.removeMedia)
+                fs::remove_all(dataPath(root, "media"));
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitCode, 1) << result.stderrText;
+        EXPECT_EQ(occurrences(result.stderrText, c.message), 1) << result.stderrText;
+        EXPECT_EQ(result.stderrText.find("Could not find overlay"), std::string::npos) << result.stderrText;
+        EXPECT_EQ(result.stderrText.find('\x1b'), std::string::npos);
+        EXPECT_EQ(result.stdoutText.find('\x1b'), std::string::npos);
+    }
+}
+
+TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& root)> damage;
+        const char* message;
+    };
+    const auto renameOverlay = [](const std::string& from, const std::string& to) {
+        return [from, to](const std::string& root) {
+            const std::string path = dataPath(root, "media/action.overlay");
+            std::string script = readFile(path);
+            const std::size_t at = script.find("overlay " + from + "\n");
+            ASSERT_NE(at, std::string::npos) << from;
+            script.replace(at, from.size() + 9, "overlay " + to + "\n");
+            writeFile(path, script);
+        };
+    };
+    const Case cases[] = {
+        {"player mesh cut in half",
+         [](const std::string& root) {
+             const std::string path = dataPath(root, "media/solvane.mesh");
+             const std::string mesh = readFile(path);
+             writeFile(path, mesh.substr(0, mesh.size() / 2));
+         },
+         ": the mesh has no skeleton"},
+        {"no HUD overlay", renameOverlay("action/display", "action/display_gone"),
+         "Could not find overlay action/display"},
+        {"no on-screen control overlay", renameOverlay("control", "control_gone"),
+         "Could not find overlay control"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+        options.timeoutSeconds = 60;
+        options.prepare = c.damage;
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        expectRefusedStart(result, c.message);
+        if (std::string(c.name).find("mesh") != std::string::npos) {
+            EXPECT_NE(result.stderrText.find("Mesh solvane.mesh of resource group General has no animation"),
+                      std::string::npos)
+                << result.stderrText;
+            EXPECT_EQ(result.stderrText.find("Entity is not animated"), std::string::npos);
+        }
+    }
+}
+
+TEST(DamagedSetUp, PlugInThatThrowsAtStartIsReportedWhole) {
+    RunOptions options = gameOptions();
+    options.timeoutSeconds = 40;
+    const std::string plugin = REFUSING_PLUGIN;
+    options.prepare = [plugin](const std::string& root) {
+        writeFile(dataPath(root, "Plugins.cfg"), "PluginFolder=" + fs::path(plugin).parent_path().string() +
+                                                     "\nPlugin=" + fs::path(plugin).filename().string() + "\n");
+    };
+    const RunResult result = TestSupport::runProgram(options);
+    Cleanup cleanup{result};
+    // The engine has unloaded the plug-in by the time the exception is reported; its type and
+    // source file are still named.
+    expectRefusedStart(result, "the refusing plug-in does not start");
+    EXPECT_NE(result.stderrText.find("RenderingAPIException"), std::string::npos) << result.stderrText;
+    EXPECT_NE(result.stderrText.find("RefusingPlugin.cpp"), std::string::npos) << result.stderrText;
+}
+
+TEST(DamagedSetUp, PrintInAFolderTheGameCannotWriteIsLoggedAndTheGameGoesOn) {
+    RunOptions options = gameOptions();
+    options.unprivileged = true;
+    options.prepare = [](const std::string& root) {
+        // The engine log stays writable so that the test can read what was logged.
+        writeFile(dataPath(root, "Ogre.log"), "");
+        fs::permissions(dataPath(root, "Ogre.log"), fs::perms(0666));
+        writeFile(dataPath(root, "save.dat"), kSavedScores);
+        fs::permissions(root + "/data", fs::perms(0555));
+    };
+    bool logged = false;
+    bool goesOn = false;
+    options.drive = [&](RunningProgram& program) {
+        ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+        logged = program.holdKeyUntil("Print", [&] {
+            return program.ogreLog().find("Could not write the screenshot \"screenshot_1.png\"") != std::string::npos;
+        }, 30);
+        goesOn = !program.waitFor([&] { return program.exited(); }, 1);
+        program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
+    };
+    const RunResult result = TestSupport::runProgram(options);
+    Cleanup cleanup{result};
+    EXPECT_TRUE(logged) << result.ogreLog;
+    EXPECT_TRUE(goesOn);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_NE(result.stderrText.find("Could not write the screenshot \"screenshot_1.png\""), std::string::npos)
+        << result.stderrText;
+    EXPECT_TRUE(result.newFiles.empty()) << result.newFiles.front();
+    EXPECT_EQ(readFile(result.workPath("save.dat")), kSavedScores);
+}
+
+TEST(DamagedSetUp, DamagedSaveValuesKeepWhatTheRecordHeld) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* saved;  // after one play of 0 points on stage 0
+    };
+    const Case cases[] = {
+        // Far longer than any int: given up after a few bytes, not read whole.
+        {"huge token", "100\n" + std::string(16 << 20, '7') + "\n300\n400\n", "100\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"},
+        {"NUL inside a token", std::string("100\n200\0\n300\n400\n", 17), "100\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"},
+        {"well-formed", kSavedScores, kSavedScores},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.prepare = [&c](const std::string& root) { writeFile(dataPath(root, "save.dat"), c.contents); };
+        const std::string saved = c.saved;
+        options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+        options.timeoutSeconds = 120;
+        options.drive = [&](RunningProgram& program) {
+            ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+            program.holdKeyUntil("Escape", [&] { return readFile(program.workPath("save.dat")) == saved; }, 60);
+            program.holdKeyUntil("Escape", [&] { return program.exited(); }, 40);
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        EXPECT_EQ(readFile(result.workPath("save.dat")), c.saved);
+    }
+}
+
+TEST(DamagedSetUp, BlockedSaveIsLoggedOnceAndTheOldFileKept) {
+    struct Case {
+        const char* name;
+        bool tempBlocked;  // a "save.dat.tmp" folder; otherwise "save.dat" is a folder
+        const char* message;
+    };
+    const Case cases[] = {
+        {"temporary file in the way", true,
+         "Could not save the scores to \"save.dat\": creating \"save.dat.tmp\" failed (Is a directory)"},
+        {"save file is a folder", false,
+         "Could not save the scores to \"save.dat\": renaming \"save.dat.tmp\" to \"save.dat\" failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.prepare = [&c](const std::string& root) {
+            if (c.tempBlocked) {
+                writeFile(dataPath(root, "save.dat"), kSavedScores);
+                fs::create_directory(dataPath(root, "save.dat.tmp"));
+            } else {
+                fs::create_directory(dataPath(root, "save.dat"));
+            }
+        };
+        playToTheResultAndLeave(options, c.message);
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        EXPECT_EQ(occurrences(result.ogreLog, c.message), 1) << result.ogreLog;
+        EXPECT_EQ(occurrences(result.stderrText, c.message), 1) << result.stderrText;
+        if (c.tempBlocked) {
+            EXPECT_EQ(readFile(result.workPath("save.dat")), kSavedScores);
+            EXPECT_TRUE(fs::is_directory(result.workPath("save.dat.tmp")));
+        } else {
+            EXPECT_TRUE(fs::is_directory(result.workPath("save.dat")));
+            EXPECT_FALSE(fs::exists(result.workPath("save.dat.tmp")));
+        }
+    }
+}
+
+}
