@@ -1,8 +1,9 @@
 // Frame benchmark: the game against the floor of its stack. The floor (bench_floor) is the
 // least a program with the game's plug-ins and engine configuration does to show frames: a
 // 640 × 480 window and an empty scene, paced like the game. Every round runs the floor, then
-// the game on its title, in an action scene, in a high-quality action scene and at the busiest
-// moment of a stage; each run is a fresh copy of the runnable tree on an X server of its own.
+// the game on its title, in the first stage, in the first stage in high quality and at the
+// busiest moment of a stage; each run is a fresh copy of the runnable tree on an X server of
+// its own.
 // The figures are medians over the rounds, the ratio that of the two medians.
 //
 // Frames are buffer swaps, counted by a swap counter preloaded into each program, which also
@@ -11,12 +12,13 @@
 //
 //   startup_s        exec to the first frame (the game's is a title frame)
 //   title_ms         CPU per frame on the title
-//   action_ms        CPU per frame in an action scene, the player running
+//   action_ms        CPU per frame in the first stage (opened through the game's entry for
+//                    tests), the player running
 //   hq_ms            the same in high quality (bloom)
 //   busiest_ms       CPU per frame over the busiest second of a stage: enemies, a thunder
 //                    salvo, shots and items in flight, reached through the stage select
 //   title_cpu_per_s  cores used per wall second on the title
-//   action_rss_mib   peak resident memory after the action scene
+//   action_rss_mib   peak resident memory after that stretch of the first stage
 //
 // Usage: bench_frame [--rounds N] [--tree DIR]
 //   N    rounds, at least 5 (the default)
