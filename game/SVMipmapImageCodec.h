@@ -30,9 +30,10 @@ private:
 // The number of mipmaps a picture of this size can have below its full size, at most `wanted`.
 Ogre::uint32 mipmapCount(Ogre::uint32 width, Ogre::uint32 height, Ogre::uint32 wanted);
 
-// Gives a 2D picture without mipmaps `count` of them (fewer if it is too small), each level made
-// from the one above by halving with a bilinear filter, which for a halving is the 2 × 2 mean.
-// Pictures with mipmaps, faces, depth or a compressed format are left as they are.
-void addMipmaps(Ogre::Image& image, Ogre::uint32 count);
+// Puts into `into` a 2D picture without mipmaps together with `count` of them (fewer if it is
+// too small), each level made from the one above by halving with a bilinear filter, which for
+// a halving is the 2 × 2 mean. False, and `into` untouched, for a picture with mipmaps, faces,
+// depth or a compressed format, and when there is no level to make.
+bool mipmapped(const Ogre::Image& picture, Ogre::uint32 count, Ogre::Image& into);
 
 }

@@ -54,13 +54,14 @@ std::vector<int> level(const Ogre::Image& image, size_t mipmap) {
 }
 
 TEST(TextureMipmaps, EachLevelIsTheMeanOfTwoByTwoAbove) {
-    Ogre::Image image = greyPicture({
+    const Ogre::Image picture = greyPicture({
         {0, 40, 200, 200},
         {80, 120, 200, 200},
         {10, 10, 0, 255},
         {10, 10, 255, 0},
     });
-    addMipmaps(image, 5);
+    Ogre::Image image;
+    ASSERT_TRUE(mipmapped(picture, 5, image));
     ASSERT_EQ(2u, image.getNumMipmaps());
     EXPECT_EQ(4u, image.getWidth());
     EXPECT_EQ((std::vector<int>{0, 40, 200, 200, 80, 120, 200, 200, 10, 10, 0, 255, 10, 10, 255, 0}), level(image, 0));
@@ -76,8 +77,8 @@ TEST(TextureMipmaps, EachLevelIsTheMeanOfTwoByTwoAbove) {
 }
 
 TEST(TextureMipmaps, WideAndTallPicturesHalveDownToAPixel) {
-    Ogre::Image wide = greyPicture({{0, 100, 200, 40}, {0, 100, 200, 40}});
-    addMipmaps(wide, 5);
+    Ogre::Image wide;
+    ASSERT_TRUE(mipmapped(greyPicture({{0, 100, 200, 40}, {0, 100, 200, 40}}), 5, wide));
     ASSERT_EQ(2u, wide.getNumMipmaps());
     const Ogre::PixelBox first = wide.getPixelBox(0, 1);
     EXPECT_EQ(2u, first.getWidth());
@@ -111,10 +112,10 @@ TEST(TextureMipmaps, PicturesThatAreNotPlainTwoDeeAreLeftAlone) {
     cases.push_back({"a single pixel", greyPicture({{9}}), 5, 0});
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t size = c.image.getSize();
-        addMipmaps(c.image, c.wanted);
+        Ogre::Image into = greyPicture({{5}});
+        EXPECT_FALSE(mipmapped(c.image, c.wanted, into));
         EXPECT_EQ(c.mipmaps, c.image.getNumMipmaps());
-        EXPECT_EQ(size, c.image.getSize());
+        EXPECT_EQ(1u, into.getWidth());
     }
 }
 
@@ -180,6 +181,25 @@ TEST_F(TextureMipmapsInstalled, PicturesGetTheMipmapsTheirTextureAskedFor) {
     EXPECT_EQ(nullptr, Ogre::ResourceGroupManager::getSingleton().getLoadingListener());
     EXPECT_EQ(0u, openAndDecode(texture("test/mipmaps/after", Ogre::MIP_DEFAULT).get()).getNumMipmaps());
     Ogre::TextureManager::getSingleton().remove("test/mipmaps/after", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+}
+
+// An image that borrowed its buffer keeps it the caller's: loading a picture with mipmaps into
+// it takes neither that buffer nor leaves the decoded one behind.
+TEST_F(TextureMipmapsInstalled, AnImageThatBorrowedItsBufferLoadsWithoutTouchingIt) {
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    SVTextureMipmaps mipmaps;
+    std::vector<Ogre::uchar> borrowed(4 * 4 * 4, 7);
+    Ogre::Image image;
+    image.loadDynamicImage(borrowed.data(), 4, 4, 1, Ogre::PF_BYTE_RGBA, false);
+    Ogre::TexturePtr forTexture = texture("test/mipmaps/borrowed", Ogre::MIP_DEFAULT);
+    Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(
+        "glow.png", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, forTexture.get());
+    image.load(stream, "png");
+    EXPECT_EQ(64u, image.getWidth());
+    EXPECT_EQ(5u, image.getNumMipmaps());
+    EXPECT_NE(borrowed.data(), image.getData());
+    EXPECT_EQ(std::vector<Ogre::uchar>(4 * 4 * 4, 7), borrowed);
+    Ogre::TextureManager::getSingleton().remove(forTexture);
 }
 
 TEST_F(TextureMipmapsInstalled, PicturesAreStillWrittenAsBefore) {
