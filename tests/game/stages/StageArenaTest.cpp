@@ -5,9 +5,11 @@
 #include "game/stages/SVTimeAttackFrameListener.h"
 #include "game/stages/StageTables.h"
 #include "scene_objects/ApplicationObject.h"
+#include "sound/SoundManager.h"
 #include "tests/game/stages/StageFixture.h"
 
 #include <OgreEntity.h>
+#include <OgreManualObject.h>
 #include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
 #include <OgreParticleEmitter.h>
@@ -57,6 +59,8 @@ TEST_F(StageArenaTest, EachStageBuildsItsArenaFromItsRow)
 {
     struct Case {
         int index;
+        const char* sky;
+        const char* music;
         float fieldSize;
         bool floor;
         bool wallsShown;
@@ -67,11 +71,11 @@ TEST_F(StageArenaTest, EachStageBuildsItsArenaFromItsRow)
         UpdraftRect secondFootprint;
     };
     const Case cases[] = {
-        {0, 1000, true, false, "skyhole", "sky/hole", 0, {}, {}},
-        {1, 800, true, false, "skyhole", "sky/hole", 300, {350, 200, 350}, {-200, -500, -200, -500}},
-        {2, 1000, true, false, "skyhole", "sky/hole", 0, {}, {}},
-        {3, 700, false, true, "cloud", "sky/dark_light", 0, {}, {}},
-        {4, 1050, true, false, "skyhole", "sky/hole", 200, {600, 200, 600}, {-500, -700, -500, -700}},
+        {0, "water", "002.mp3", 1000, true, false, "skyhole", "sky/hole", 0, {}, {}},
+        {1, "earth", "002.mp3", 800, true, false, "skyhole", "sky/hole", 300, {350, 200, 350}, {-200, -500, -200, -500}},
+        {2, "air", "002.mp3", 1000, true, false, "skyhole", "sky/hole", 0, {}, {}},
+        {3, "fire", "003.mp3", 700, false, true, "cloud", "sky/dark_light", 0, {}, {}},
+        {4, "life", "002.mp3", 1050, true, false, "skyhole", "sky/hole", 200, {600, 200, 600}, {-500, -700, -500, -700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.index));
@@ -80,20 +84,31 @@ TEST_F(StageArenaTest, EachStageBuildsItsArenaFromItsRow)
         EXPECT_EQ(stage->stageIndex, c.index);
         EXPECT_EQ(stage->fieldSize, c.fieldSize);
         EXPECT_TRUE(sm->isSkyBoxEnabled());
+        EXPECT_EQ(sm->getSkyBoxGenParameters().skyBoxDistance, 5000);
+        ASSERT_NE(sm->getSkyBoxNode(), nullptr);
+        auto* skyBox = dynamic_cast<Ogre::ManualObject*>(sm->getSkyBoxNode()->getAttachedObject(0));
+        ASSERT_NE(skyBox, nullptr);
+        EXPECT_EQ(skyBox->getSections().front()->getMaterialName(), c.sky);
+        EXPECT_EQ(stage->musicSound, SoundManager::getSingleton().FindSound(c.music, SOUND_TYPE_2D_LOOPED));
         EXPECT_EQ(sm->getAmbientLight(), Ogre::ColourValue(0.2f, 0.2f, 0.2f, 1));
 
         SceneObjects::ApplicationObject* ground = object("ground");
         EXPECT_EQ(ground != nullptr, c.floor);
         if (ground) {
             EXPECT_EQ(ground->getPosition(), Ogre::Vector3(0, -30, 0));
+            EXPECT_TRUE(ground->getOrientation().equals(Ogre::Quaternion(Ogre::Radian(-1.5708f), Ogre::Vector3::UNIT_X),
+                                                        Ogre::Radian(1e-4)));
             EXPECT_EQ(ground->getEntity()->getSubEntity(0)->getMaterialName(), "border/TWOSIDE");
         }
         const char* walls[] = {"wall1", "wall2", "wall3", "wall4"};
         const Ogre::Vector3 places[] = {{c.fieldSize, 0, 0}, {-c.fieldSize, 0, 0}, {0, 0, c.fieldSize}, {0, 0, -c.fieldSize}};
+        const Ogre::Quaternion turned(Ogre::Radian(1.5708f), Ogre::Vector3::UNIT_Y);
+        const Ogre::Quaternion turns[] = {turned, turned, Ogre::Quaternion::IDENTITY, Ogre::Quaternion::IDENTITY};
         for (int w = 0; w < 4; ++w) {
             SceneObjects::ApplicationObject* wall = object(walls[w]);
             ASSERT_NE(wall, nullptr) << walls[w];
             EXPECT_EQ(wall->getPosition(), places[w]) << walls[w];
+            EXPECT_TRUE(wall->getOrientation().equals(turns[w], Ogre::Radian(1e-4))) << walls[w];
             EXPECT_EQ(wall->getEntity()->isVisible(), c.wallsShown) << walls[w];
             EXPECT_EQ(wall->getEntity()->getSubEntity(0)->getMaterialName() == "border/TWOSIDE", c.wallsShown);
             EXPECT_TRUE(wall->isCollisionEnabled()) << "hidden walls still collide";
