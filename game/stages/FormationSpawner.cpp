@@ -12,6 +12,8 @@
 
 #include <OgreMath.h>
 
+#include <type_traits>
+
 namespace Solvane {
 namespace stages {
 
@@ -32,18 +34,20 @@ constexpr Leg kPinwheelLegs[] = {
 constexpr float kPinwheelFromHeight = 30;
 constexpr float kPinwheelToHeight = 20;
 
-template <class T>
-void ring(SVActionFrameListener& scene, const Ogre::Vector3& centre, Ogre::Real radius,
-          const Ogre::Quaternion& orientation, int count, int level)
+// Calls f with a null pointer of the kind's class, so that one switch serves every formation.
+template <class F>
+void withKind(EnemyKind kind, F&& f)
 {
-    scene.spawnRing<T>(centre, radius, orientation, count, level);
-}
-
-template <class T>
-void line(SVActionFrameListener& scene, const Ogre::Vector3& start, const Ogre::Vector3& end,
-          const Ogre::Quaternion& orientation, int count, int level)
-{
-    scene.spawnLine<T>(start, end, orientation, count, level);
+    switch (kind) {
+    case EnemyKind::Baller: f(static_cast<EnemyBaller*>(nullptr)); break;
+    case EnemyKind::Cuber: f(static_cast<EnemyCuber*>(nullptr)); break;
+    case EnemyKind::Triangler: f(static_cast<EnemyTriangler*>(nullptr)); break;
+    case EnemyKind::Spear: f(static_cast<EnemySpear*>(nullptr)); break;
+    case EnemyKind::Chakram: f(static_cast<EnemyChakram*>(nullptr)); break;
+    case EnemyKind::Snake: f(static_cast<EnemySnake*>(nullptr)); break;
+    case EnemyKind::Star: f(static_cast<EnemyStar*>(nullptr)); break;
+    case EnemyKind::Boss: f(static_cast<EnemyBoss*>(nullptr)); break;
+    }
 }
 
 }
@@ -61,31 +65,19 @@ Ogre::Vector3 toVector(const StagePoint& point)
 void spawnRingOf(SVActionFrameListener& scene, EnemyKind kind, const Ogre::Vector3& centre, Ogre::Real radius,
                  const Ogre::Quaternion& orientation, int count, int level)
 {
-    switch (kind) {
-    case EnemyKind::Baller: ring<EnemyBaller>(scene, centre, radius, orientation, count, level); break;
-    case EnemyKind::Cuber: ring<EnemyCuber>(scene, centre, radius, orientation, count, level); break;
-    case EnemyKind::Triangler: ring<EnemyTriangler>(scene, centre, radius, orientation, count, level); break;
-    case EnemyKind::Spear: ring<EnemySpear>(scene, centre, radius, orientation, count, level); break;
-    case EnemyKind::Chakram: ring<EnemyChakram>(scene, centre, radius, orientation, count, level); break;
-    case EnemyKind::Snake: ring<EnemySnake>(scene, centre, radius, orientation, count, level); break;
-    case EnemyKind::Star: ring<EnemyStar>(scene, centre, radius, orientation, count, level); break;
-    case EnemyKind::Boss: ring<EnemyBoss>(scene, centre, radius, orientation, count, level); break;
-    }
+    withKind(kind, [&](auto* kindTag) {
+        using T = std::remove_pointer_t<decltype(kindTag)>;
+        scene.spawnRing<T>(centre, radius, orientation, count, level);
+    });
 }
 
 void spawnLineOf(SVActionFrameListener& scene, EnemyKind kind, const Ogre::Vector3& start, const Ogre::Vector3& end,
                  const Ogre::Quaternion& orientation, int count, int level)
 {
-    switch (kind) {
-    case EnemyKind::Baller: line<EnemyBaller>(scene, start, end, orientation, count, level); break;
-    case EnemyKind::Cuber: line<EnemyCuber>(scene, start, end, orientation, count, level); break;
-    case EnemyKind::Triangler: line<EnemyTriangler>(scene, start, end, orientation, count, level); break;
-    case EnemyKind::Spear: line<EnemySpear>(scene, start, end, orientation, count, level); break;
-    case EnemyKind::Chakram: line<EnemyChakram>(scene, start, end, orientation, count, level); break;
-    case EnemyKind::Snake: line<EnemySnake>(scene, start, end, orientation, count, level); break;
-    case EnemyKind::Star: line<EnemyStar>(scene, start, end, orientation, count, level); break;
-    case EnemyKind::Boss: line<EnemyBoss>(scene, start, end, orientation, count, level); break;
-    }
+    withKind(kind, [&](auto* kindTag) {
+        using T = std::remove_pointer_t<decltype(kindTag)>;
+        scene.spawnLine<T>(start, end, orientation, count, level);
+    });
 }
 
 void spawnFormation(SVActionFrameListener& scene, const Formation& f, int stageLevel)

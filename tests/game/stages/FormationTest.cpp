@@ -1,5 +1,11 @@
 #include "game/actors/enemies/EnemyBaller.h"
+#include "game/actors/enemies/EnemyBoss.h"
 #include "game/actors/enemies/EnemyChakram.h"
+#include "game/actors/enemies/EnemyCuber.h"
+#include "game/actors/enemies/EnemySnake.h"
+#include "game/actors/enemies/EnemySpear.h"
+#include "game/actors/enemies/EnemyStar.h"
+#include "game/actors/enemies/EnemyTriangler.h"
 #include "game/stages/FormationSpawner.h"
 #include "game/stages/StageTables.h"
 #include "tests/game/ScriptedRandom.h"
@@ -7,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 using namespace Solvane;
 using namespace StageTests;
@@ -161,6 +168,33 @@ TEST_F(FormationTest, EveryEnemyTakesTheFormationsOrientationAndLevel)
         EXPECT_TRUE(entry.second->getOrientation().equals(yaw, Ogre::Radian(1e-4)));
         EXPECT_EQ(entry.second->level, 42);
         EXPECT_NE(dynamic_cast<EnemyBaller*>(entry.second), nullptr);
+    }
+}
+
+// The tables name kinds; each kind must make its own class, in a ring and in a line alike.
+TEST_F(FormationTest, EachKindMakesItsOwnClass)
+{
+    struct Case {
+        EnemyKind kind;
+        const std::type_info& made;
+    };
+    const Case cases[] = {
+        {EnemyKind::Baller, typeid(EnemyBaller)}, {EnemyKind::Cuber, typeid(EnemyCuber)},
+        {EnemyKind::Triangler, typeid(EnemyTriangler)}, {EnemyKind::Spear, typeid(EnemySpear)},
+        {EnemyKind::Chakram, typeid(EnemyChakram)}, {EnemyKind::Snake, typeid(EnemySnake)},
+        {EnemyKind::Star, typeid(EnemyStar)}, {EnemyKind::Boss, typeid(EnemyBoss)},
+    };
+    for (const Case& c : cases) {
+        for (bool ring : {true, false}) {
+            freshWorld();
+            if (ring)
+                stages::spawnRingOf(*scene, c.kind, Ogre::Vector3::ZERO, 0, Ogre::Quaternion::IDENTITY, 1, 1);
+            else
+                stages::spawnLineOf(*scene, c.kind, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 1, 1);
+            ASSERT_EQ(world->enemies.size(), 1u) << c.made.name();
+            SVEnemy* made = world->enemies.begin()->second;
+            EXPECT_EQ(typeid(*made), c.made) << (ring ? "ring" : "line");
+        }
     }
 }
 
