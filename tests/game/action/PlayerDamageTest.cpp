@@ -31,11 +31,6 @@ protected:
         player = world->createMyCharacter(kStart, Ogre::Quaternion::IDENTITY);
         enemyShot = world->createShot<EnemyShotTail>(Ogre::Vector3(0, 500, 0), Ogre::Quaternion::IDENTITY);
     }
-    void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            world->simulationStep(0.01f);
-    }
     void touch(SceneObjects::ApplicationObject* other) { player->notifyCollided(other, SceneObjects::ContactInfo{}); }
     Ogre::Pass* barrierPass() { return player->barrierEntity->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0); }
     Ogre::OverlayElement* element(const std::string& name)
