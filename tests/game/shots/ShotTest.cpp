@@ -15,8 +15,6 @@
 #include <OgreParticleSystem.h>
 #include <OgreParticleSystemManager.h>
 
-#include <ode/ode.h>
-
 #include <functional>
 
 using namespace Solvane;
