@@ -24,6 +24,8 @@ namespace {
 const char* const kStatusHp = "action/status/hp";
 const char* const kStatusEnergy = "action/status/energy";
 const char* const kStatusHomingStock = "action/status/homingStock";
+// The stock effects tumble about this direction, a unit vector as a rotation axis must be.
+const Ogre::Vector3 kStockTilt = Ogre::Vector3(0, 1, 1).normalisedCopy();
 
 Ogre::Pass* firstPass(const Ogre::MaterialPtr& material)
 {
@@ -111,8 +113,7 @@ void SVMyCharacter::updateEnergyStock(Ogre::Real step)
                 emitter->setColourRangeEnd(look.end);
             }
         }
-        // The axis is left unnormalised as the effect was tuned with it; nodes renormalise.
-        stockNodes[k]->setOrientation(Ogre::Quaternion(Ogre::Radian(0.3f * step), Ogre::Vector3(0, 1, 1)) *
+        stockNodes[k]->setOrientation(Ogre::Quaternion(Ogre::Radian(0.3f * step), kStockTilt) *
                                       stockNodes[k]->getOrientation() *
                                       Ogre::Quaternion(Ogre::Radian(0.5f * step), Ogre::Vector3::UNIT_Y));
     }

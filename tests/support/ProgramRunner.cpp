@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <grp.h>
 #include <sys/prctl.h>
 #include <filesystem>
@@ -323,6 +324,15 @@ void removeTree(const RunResult& result) {
     std::error_code ec;
     if (!result.treeRoot.empty() && !std::getenv("SOLVANE_KEEP_SCRATCH"))
         fs::remove_all(result.treeRoot, ec);
+}
+
+void keepTreeForALookOrRemove(const RunResult& result, const std::vector<std::string>& screenshots) {
+    if (!std::getenv("SOLVANE_KEEP_TREE")) {
+        removeTree(result);
+        return;
+    }
+    for (const std::string& file : screenshots)
+        std::cout << "screenshot: " << result.workPath(file) << "\n";
 }
 
 }

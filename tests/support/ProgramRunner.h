@@ -83,6 +83,9 @@ struct RunResult {
 // it did. The copy is left for the test to inspect; removeTree() deletes it.
 RunResult runProgram(const RunOptions& options);
 void removeTree(const RunResult& result);
+// With SOLVANE_KEEP_TREE set, prints where the screenshots are and keeps the copy for a look;
+// otherwise removes it.
+void keepTreeForALookOrRemove(const RunResult& result, const std::vector<std::string>& screenshots);
 
 // The game in its data folder, on a screen of its own (tests run in parallel, and keys go to
 // whichever window has the focus), with message boxes on stderr only.

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedPlay.h"
 
+#include "tests/support/ScenarioLog.h"
+
 #include "game/SVInputState.h"
 #include "game/SVProgram.h"
 #include "game/SVWorld.h"
@@ -83,19 +85,19 @@ Ogre::SceneManager* ScriptedPlay::sceneManager()
 
 void ScriptedPlay::note(const std::string& line)
 {
-    Ogre::LogManager::getSingleton().logMessage("scenario: " + line);
+    Ogre::LogManager::getSingleton().logMessage(kScenarioNote + line);
 }
 
 bool ScriptedPlay::check(bool ok, const std::string& what)
 {
-    Ogre::LogManager::getSingleton().logMessage(std::string("scenario check ") + (ok ? "passed: " : "failed: ") + what);
+    Ogre::LogManager::getSingleton().logMessage((ok ? kScenarioPassed : kScenarioFailed) + what);
     return ok;
 }
 
 void ScriptedPlay::screenshot(const std::string& file)
 {
     renderWindow->writeContentsToFile(file);
-    note("screenshot " + file);
+    Ogre::LogManager::getSingleton().logMessage(kScenarioScreenshot + file);
 }
 
 int runScriptedPlay(std::vector<ScriptedEvent> script, const ScriptedPlayOptions& options)

@@ -28,7 +28,7 @@ struct ScriptedEvent {
 // An action scene that plays a script: the real game program, its window and its world, with
 // the player on the first frame (no opening orbit), a dim stage light, a floor and a plain sky.
 // Steps drop actors through the world's factories, look at the state and take screenshots;
-// what they find goes to "Ogre.log" as lines starting "scenario".
+// what they find goes to "Ogre.log" as lines starting "scenario" (ScenarioLog reads them back).
 class ScriptedPlay : public Solvane::SVActionFrameListener {
 public:
     ScriptedPlay(Ogre::RenderWindow* window, Ogre::Camera* camera, std::vector<ScriptedEvent> script,
@@ -42,7 +42,7 @@ public:
     Ogre::SceneManager* sceneManager();
     double playTime() const { return mPlayTime; }
 
-    // "scenario: <line>".
+    // "scenario: <line>"; the marks are in ScenarioLog.h.
     void note(const std::string& line);
     // "scenario check passed: <what>" or "scenario check failed: <what>".
     bool check(bool ok, const std::string& what);

@@ -16,9 +16,25 @@
 
 #include <gtest/gtest.h>
 
+#include <ode/ode.h>
+
 #include <memory>
 
 namespace ActionTests {
+
+// The force the updates left on the body for the next ODE step.
+inline Ogre::Vector3 forceOn(SceneObjects::ApplicationObject* object)
+{
+    const dReal* f = dBodyGetForce(object->getBody());
+    return Ogre::Vector3(Ogre::Real(f[0]), Ogre::Real(f[1]), Ogre::Real(f[2]));
+}
+
+inline void expectVector(const Ogre::Vector3& expected, const Ogre::Vector3& actual, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
 
 // What a stage runs inside: headless Ogre, a silent sound manager, the debug-text list and a
 // fresh game world, with the input globals cleared.
@@ -56,6 +72,13 @@ protected:
         Solvane::SVGameData::getSingleton()->nextListener = nullptr;
     }
     Ogre::SceneManager* sceneManager() { return ogre->sceneManager(); }
+    // Fixed steps of the world; the input flags stay as the test set them, as within a frame.
+    void step(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            world->simulationStep(0.01f);
+    }
+    bool registered(const Ogre::String& name) { return world->getObjects().count(name) != 0; }
 
     TestSupport::ScratchDir scratch;
     TestSupport::HeadlessOgre* ogre = nullptr;

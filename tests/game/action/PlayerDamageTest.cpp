@@ -31,11 +31,6 @@ protected:
         player = world->createMyCharacter(kStart, Ogre::Quaternion::IDENTITY);
         enemyShot = world->createShot<EnemyShotTail>(Ogre::Vector3(0, 500, 0), Ogre::Quaternion::IDENTITY);
     }
-    void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            world->simulationStep(0.01f);
-    }
     void touch(SceneObjects::ApplicationObject* other) { player->notifyCollided(other, SceneObjects::ContactInfo{}); }
     Ogre::Pass* barrierPass() { return player->barrierEntity->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0); }
     Ogre::OverlayElement* element(const std::string& name)
@@ -290,6 +285,25 @@ TEST_F(DamageTest, StatusShowsTheEnergyStockAndTheHomingStock)
     step();
     EXPECT_FLOAT_EQ(20, player->stockEffects[0]->getEmitter(0)->getEmissionRate());
     EXPECT_FLOAT_EQ(5, player->stockEffects[1]->getEmitter(0)->getEmissionRate());
+}
+
+// Each step turns a stock node by 0.3 × step radians about the (0, 1, 1) direction on the
+// outside and by 0.5 × step about its own vertical on the inside.
+TEST_F(DamageTest, StockNodesTurnEveryStep)
+{
+    const Ogre::Vector3 tilted = Ogre::Vector3(0, 1, 1).normalisedCopy();
+    Ogre::Quaternion expected[SVMyCharacter::kStocks];
+    for (int k = 0; k < SVMyCharacter::kStocks; ++k)
+        expected[k] = player->stockNodes[k]->getOrientation();
+    for (int i = 0; i < 100; ++i) {
+        step();
+        for (Ogre::Quaternion& q : expected)
+            q = Ogre::Quaternion(Ogre::Radian(0.003f), tilted) * q * Ogre::Quaternion(Ogre::Radian(0.005f), Ogre::Vector3::UNIT_Y);
+    }
+    for (int k = 0; k < SVMyCharacter::kStocks; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(expected[k].equals(player->stockNodes[k]->getOrientation(), Ogre::Radian(1e-3f)));
+    }
 }
 
 TEST_F(DamageTest, PickupRingsFadeOutAndGo)

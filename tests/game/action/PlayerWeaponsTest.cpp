@@ -10,11 +10,10 @@
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
 
-#include <ode/ode.h>
-
 #include <cmath>
 
 using namespace Solvane;
+using ActionTests::expectVector;
 using ActionTests::StandInEnemy;
 
 namespace {
@@ -32,11 +31,6 @@ protected:
         world = std::make_unique<SVWorld>(sceneManager(), 0);
         player = world->createMyCharacter(kStart, Ogre::Quaternion::IDENTITY);
         Solvane::resetInputState();
-    }
-    void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            world->simulationStep(0.01f);
     }
     // The shots made so far, in the order they were made.
     std::vector<SVShot*> shotsMade()
@@ -61,23 +55,11 @@ protected:
     {
         return world->createEnemy<StandInEnemy>(position, Ogre::Quaternion::IDENTITY, 0);
     }
-    Ogre::Vector3 playerForce()
-    {
-        const dReal* f = dBodyGetForce(player->getBody());
-        return Ogre::Vector3(Ogre::Real(f[0]), Ogre::Real(f[1]), Ogre::Real(f[2]));
-    }
     Ogre::ParticleEmitter* glow() { return player->chargeEffect->getEmitter(0); }
 
     const Ogre::Vector3 kStart{0, 0, -350};
     SVMyCharacter* player = nullptr;
 };
-
-void expectVector(const Ogre::Vector3& expected, const Ogre::Vector3& actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 Ogre::Vector3 yawed(float degrees)
 {
@@ -189,7 +171,7 @@ TEST_F(WeaponsTest, HoldingGlowsSoundsOnceAndStopsAtTen)
     expectVector(Ogre::Vector3(0, 0, 500), shotsMade()[0]->getLinearVelocity());
     expectVector(kStart + Ogre::Vector3(0, 0, 10), shotsMade()[0]->getPosition(), 6);
     // The recoil, object space along the player's own facing; invincible for a second.
-    EXPECT_NEAR(-50000, playerForce().z, 1);
+    EXPECT_NEAR(-50000, ActionTests::forceOn(player).z, 1);
     EXPECT_NEAR(0.99f, player->invincibleTime, 1e-6);
 }
 

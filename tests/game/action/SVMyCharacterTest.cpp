@@ -9,9 +9,8 @@
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
 
-#include <ode/ode.h>
-
 using namespace Solvane;
+using ActionTests::expectVector;
 
 namespace {
 
@@ -29,30 +28,12 @@ protected:
         inputState.right = right;
         inputState.left = left;
     }
-    // One fixed step of the world; the flags stay as the test set them, as within a frame.
-    void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            world->simulationStep(0.01f);
-    }
-    // The force the update left on the body for the next ODE step.
-    Ogre::Vector3 bodyForce()
-    {
-        const dReal* f = dBodyGetForce(player->getBody());
-        return Ogre::Vector3(Ogre::Real(f[0]), Ogre::Real(f[1]), Ogre::Real(f[2]));
-    }
     Ogre::String animation() { return player->currentAnimation->getAnimationName(); }
     Ogre::OverlayElement* element(const char* name) { return Ogre::OverlayManager::getSingleton().getOverlayElement(name); }
 
     SVMyCharacter* player = nullptr;
 };
 
-void expectVector(const Ogre::Vector3& expected, const Ogre::Vector3& actual, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 }
 
 TEST_F(PlayerTest, SetUpBuildsThePlayer)
@@ -108,7 +89,7 @@ TEST_F(PlayerTest, InputSetsSteppedThroughTheWorld)
         hold(c.up, c.down, c.right, c.left);
         step();
         // At rest and at height 0, damping and spring add nothing: the force is the drive.
-        expectVector(c.force, bodyForce(), 1e-2f);
+        expectVector(c.force, ActionTests::forceOn(player), 1e-2f);
         expectVector(c.angular, player->getAngularVelocity());
         EXPECT_NEAR(c.swing, player->cameraSwing, 1e-6);
         EXPECT_EQ(c.animation, animation());

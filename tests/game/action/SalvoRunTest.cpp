@@ -13,7 +13,6 @@ namespace {
 
 class SalvoRunTest : public ActionTests::ActionFixture {
 protected:
-    void step() { world->simulationStep(0.01f); }
     std::size_t nodes() { return TestSupport::sceneNodeCount(sceneManager()); }
     std::size_t systems() { return TestSupport::movableCount(sceneManager(), "ParticleSystem"); }
     std::size_t billboardSets() { return TestSupport::movableCount(sceneManager(), "BillboardSet"); }

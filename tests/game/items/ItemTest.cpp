@@ -11,6 +11,8 @@
 #include <ode/ode.h>
 
 using namespace Solvane;
+using ActionTests::expectVector;
+using ActionTests::forceOn;
 
 namespace {
 
@@ -23,31 +25,12 @@ protected:
         player = withPlayer ? world->createMyCharacter(kStart, Ogre::Quaternion::IDENTITY) : nullptr;
     }
     ItemEnergy* dropAt(const Ogre::Vector3& position) { return world->createItem(position, Ogre::Quaternion::IDENTITY); }
-    void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            world->simulationStep(0.01f);
-    }
-    bool registered(const Ogre::String& name) { return world->getObjects().count(name) != 0; }
 
     const Ogre::Vector3 kStart{0, 0, -350};
     // No scatter push unless a test scripts one.
     ScriptedRandom random;
     SVMyCharacter* player = nullptr;
 };
-
-Ogre::Vector3 forceOn(SceneObjects::ApplicationObject* object)
-{
-    const dReal* f = dBodyGetForce(object->getBody());
-    return Ogre::Vector3(Ogre::Real(f[0]), Ogre::Real(f[1]), Ogre::Real(f[2]));
-}
-
-void expectVector(const Ogre::Vector3& expected, const Ogre::Vector3& actual, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 }
 

@@ -15,11 +15,11 @@
 #include <OgreParticleSystem.h>
 #include <OgreParticleSystemManager.h>
 
-#include <ode/ode.h>
-
 #include <functional>
 
 using namespace Solvane;
+using ActionTests::expectVector;
+using ActionTests::forceOn;
 using ActionTests::StandInEnemy;
 
 namespace {
@@ -42,32 +42,12 @@ protected:
             enemy->setDynamicsEnabled(false, false);
         return enemy;
     }
-    void step(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            world->simulationStep(0.01f);
-    }
     void freshWorld()
     {
         world.reset();
         world = std::make_unique<SVWorld>(sceneManager(), 0);
     }
-    bool registered(const Ogre::String& name) { return world->getObjects().count(name) != 0; }
 };
-
-// The force the update left on the body for the next ODE step.
-Ogre::Vector3 forceOn(SceneObjects::ApplicationObject* object)
-{
-    const dReal* f = dBodyGetForce(object->getBody());
-    return Ogre::Vector3(Ogre::Real(f[0]), Ogre::Real(f[1]), Ogre::Real(f[2]));
-}
-
-void expectVector(const Ogre::Vector3& expected, const Ogre::Vector3& actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 // A system made from a template carries the template's look.
 bool madeFrom(Ogre::ParticleSystem* system, const char* templateName)

@@ -7,26 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <functional>
-#include <cstdlib>
-#include <iostream>
 #include <sstream>
-#include <thread>
 
 using namespace TestSupport;
 
 namespace {
-
-// A key held across at least one whole frame, however long frames take under load.
-void holdUntil(RunningProgram& program, const char* key, const std::function<bool()>& done)
-{
-    program.xdotool({"keydown", key});
-    program.waitFor(done, 40);
-    program.xdotool({"keyup", key});
-}
 
 int lineCount(const std::string& text)
 {
@@ -71,12 +58,12 @@ RunResult playOnce(const std::vector<std::string>& args, std::vector<std::string
         pause(0.5);
         // Held until the result scene has recorded the play, however slow the frames are,
         // and let go at once so that the result screen stays.
-        holdUntil(program, "Escape", [&program] { return fileExists(program.workPath("save.dat")); });
+        program.holdKeyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
         // The result screen shows its background after two seconds.
         pause(3);
         if (!program.exited() && program.screenshot(program.workPath("result.png")))
             shots.push_back("result.png");
-        holdUntil(program, "Escape", [&program] { return program.exited(); });
+        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 40);
     };
     return runProgram(options);
 }
@@ -103,17 +90,6 @@ PlayEnd playEnd(const std::string& log)
     std::istringstream direction(line.substr(facing + 8));
     end.found = bool(position >> end.x >> end.y >> end.z) && bool(direction >> end.facingX >> end.facingY >> end.facingZ);
     return end;
-}
-
-void finish(const RunResult& result, const std::vector<std::string>& shots)
-{
-    // Set SOLVANE_KEEP_TREE to keep the screenshots for a look.
-    if (std::getenv("SOLVANE_KEEP_TREE")) {
-        for (const std::string& shot : shots)
-            std::cout << "screenshot: " << result.workPath(shot) << "\n";
-        return;
-    }
-    removeTree(result);
 }
 
 }
@@ -143,7 +119,7 @@ TEST(ActionSceneRun, OrbitPlayerRunsAndEscapeLeadsToTheResult)
     EXPECT_EQ(10, lineCount(readFile(result.workPath("save.dat"))));
     EXPECT_NE(std::string::npos, result.ogreLog.find("solvane.mesh"));
     EXPECT_EQ(std::string::npos, result.ogreLog.find("Bloom on"));
-    finish(result, shots);
+    keepTreeForALookOrRemove(result, shots);
 }
 
 TEST(ActionSceneRun, HighQualityAddsTheBloom)
@@ -164,7 +140,7 @@ TEST(ActionSceneRun, HighQualityAddsTheBloom)
     compositor >> width;
     ASSERT_FALSE(width.empty());
     EXPECT_NE(std::string::npos, result.ogreLog.find("Bloom on: rt_bloom0 is " + width + " texels wide"));
-    finish(result, shots);
+    keepTreeForALookOrRemove(result, shots);
 }
 
 TEST(ActionSceneRun, HighQualityWithoutTheCompositorPlaysWithoutBloom)
@@ -183,9 +159,9 @@ TEST(ActionSceneRun, HighQualityWithoutTheCompositorPlaysWithoutBloom)
     options.drive = [](RunningProgram& program) {
         program.waitForLog("no bloom", 30);
         pause(1);
-        holdUntil(program, "Escape", [&program] { return fileExists(program.workPath("save.dat")); });
+        program.holdKeyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
         pause(1);
-        holdUntil(program, "Escape", [&program] { return program.exited(); });
+        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 40);
     };
     RunResult result = runProgram(options);
     EXPECT_FALSE(result.timedOut) << result.stderrText;

@@ -8,21 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <functional>
-#include <iostream>
 #include <sstream>
 
 using namespace TestSupport;
 
 namespace {
-
-void holdUntil(RunningProgram& program, const char* key, const std::function<bool()>& done)
-{
-    program.xdotool({"keydown", key});
-    program.waitFor(done, 40);
-    program.xdotool({"keyup", key});
-}
 
 // Lines of the log that report a failure of any kind.
 std::vector<std::string> troubleLines(const std::string& log)
@@ -91,9 +81,9 @@ TEST(WeaponsRun, HeldKeysFireEveryWeaponWithoutAnError)
         pause(2);
         shoot("thunder_late.png");
         pause(3);
-        holdUntil(program, "Escape", [&program] { return fileExists(program.workPath("save.dat")); });
+        program.holdKeyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
         pause(2);
-        holdUntil(program, "Escape", [&program] { return program.exited(); });
+        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 40);
     };
     RunResult result = runProgram(options);
     EXPECT_TRUE(result.started);
@@ -103,11 +93,5 @@ TEST(WeaponsRun, HeldKeysFireEveryWeaponWithoutAnError)
     EXPECT_TRUE(fileExists(result.workPath("save.dat")));
     EXPECT_EQ(std::vector<std::string>{}, troubleLines(result.ogreLog));
     EXPECT_EQ(8u, shots.size());
-    // Set SOLVANE_KEEP_TREE to keep the screenshots for a look.
-    if (std::getenv("SOLVANE_KEEP_TREE")) {
-        for (const std::string& shot : shots)
-            std::cout << "screenshot: " << result.workPath(shot) << "\n";
-        return;
-    }
-    removeTree(result);
+    keepTreeForALookOrRemove(result, shots);
 }

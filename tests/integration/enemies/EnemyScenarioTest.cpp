@@ -2,6 +2,7 @@
 // every kind is born, moves, is shot down with its effects, score and items, and is removed;
 // every check passes and nothing fails on the way.
 #include "tests/support/ProgramRunner.h"
+#include "tests/support/ScenarioLog.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 
 using namespace TestSupport;
 
@@ -31,20 +31,8 @@ TEST(EnemyScenario, EveryKindIsShotDownAroundThePlayer)
     EXPECT_FALSE(result.timedOut) << result.stderrText;
     EXPECT_EQ(0, result.exitCode) << result.stderrText;
 
-    int passed = 0;
-    std::vector<std::string> failed, screenshots;
-    std::istringstream log(result.ogreLog);
-    std::string line;
-    while (std::getline(log, line)) {
-        const auto at = [&line](const char* mark) { return line.find(mark); };
-        if (at("scenario check passed: ") != std::string::npos)
-            ++passed;
-        if (at("scenario check failed: ") != std::string::npos)
-            failed.push_back(line.substr(at("scenario check failed: ")));
-        if (at("scenario: screenshot ") != std::string::npos)
-            screenshots.push_back(line.substr(at("scenario: screenshot ") + 21));
-    }
-    EXPECT_TRUE(failed.empty()) << failed.front();
+    const ScenarioLog log = readScenarioLog(result.ogreLog);
+    EXPECT_TRUE(log.failed.empty()) << log.failed.front();
     EXPECT_NE(std::string::npos, result.ogreLog.find("s: done"));
 
     // Each kind and boss build, alive and dying.
@@ -53,14 +41,12 @@ TEST(EnemyScenario, EveryKindIsShotDownAroundThePlayer)
     for (const char* kind : kinds) {
         for (const char* moment : {"_alive.png", "_dying.png"}) {
             const std::string file = std::string(kind) + moment;
-            EXPECT_NE(screenshots.end(), std::find(screenshots.begin(), screenshots.end(), file)) << file;
+            EXPECT_NE(log.screenshots.end(), std::find(log.screenshots.begin(), log.screenshots.end(), file)) << file;
             EXPECT_TRUE(fileExists(result.workPath(file))) << file;
         }
-        EXPECT_NE(std::string::npos, result.ogreLog.find(std::string("scenario check passed: every ") + kind +
-                                                         " was shot down and removed"))
-            << kind;
+        EXPECT_TRUE(log.hasPassed(std::string("every ") + kind + " was shot down and removed")) << kind;
     }
-    EXPECT_GT(passed, 0);
+    EXPECT_FALSE(log.passed.empty());
     EXPECT_EQ(std::string::npos, result.ogreLog.find("could not play")) << "a sound failed";
     EXPECT_EQ(std::string::npos, result.ogreLog.find("Exception")) << "an engine failure";
     EXPECT_EQ(std::string::npos, result.ogreLog.find("refused")) << "a bad value reached the physics layer";
