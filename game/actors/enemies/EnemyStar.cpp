@@ -1,7 +1,7 @@
 #include "game/actors/enemies/EnemyStar.h"
 
-#include <OgreParticleEmitter.h>
-#include <OgreParticleSystem.h>
+#include "game/actors/EffectParts.h"
+
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -53,8 +53,7 @@ void EnemyStar::notifyCollided(SceneObjects::ApplicationObject* other, const Sce
     const Ogre::String prefix = kStarSpec.deathPrefix;
     showDeathEffects(prefix + "/dead", prefix + "/dead2", dead2Effect);
     // The pull's particles fade out while the death plays.
-    if (gravityEffect && gravityEffect->getNumEmitters() > 0)
-        gravityEffect->getEmitter(0)->setEnabled(false);
+    setFirstEmitterEnabled(gravityEffect, false);
     startDying(kDyingSeconds);
     dropItems(kStarSpec.items);
     addScore(kStarSpec.score);
