@@ -24,8 +24,8 @@
 #include <OgreEntity.h>
 #include <OgreStringConverter.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -227,7 +227,6 @@ const struct { float distance; double reveal; } kCloseups[] = {
     {45, 0.5}, {55, 0.5}, {90, 0.5}, {230, 5}};
 
 struct Closeup {
-    Solvane::SVEnemy* enemy = nullptr;
     Ogre::String name;
     double deadAt = -1;
     bool dead2Shot = false;
@@ -243,10 +242,10 @@ void showCloseup(ScriptedPlay& play, const Ring& r, float distance)
     player->setLinearVelocity(0, 0, 0);
     player->setOrientation(Ogre::Quaternion::IDENTITY);
     const Ogre::Vector3 at(-0.3f * distance, 0, distance);
+    Solvane::SVEnemy* enemy = r.spawn(play.world(), at, r.level);
+    enemy->setOrientation(Ogre::Quaternion(Ogre::Radian(Ogre::Math::HALF_PI), Ogre::Vector3::UNIT_Y));
     closeup = Closeup();
-    closeup.enemy = r.spawn(play.world(), at, r.level);
-    closeup.enemy->setOrientation(Ogre::Quaternion(Ogre::Radian(Ogre::Math::HALF_PI), Ogre::Vector3::UNIT_Y));
-    closeup.name = closeup.enemy->getName();
+    closeup.name = enemy->getName();
 }
 
 // Holds the player still and facing the enemy; fires once it is revealed and `fire` is set.
