@@ -82,6 +82,9 @@ Ogre::Vector3 spearRandomTarget(int rx, int rz);
 // One goal in ten is the player's position.
 bool spearChasesPlayer(int g);
 
+// A pull on the player from the puller's and the player's positions, or none.
+using PullRule = std::optional<Ogre::Vector3> (*)(const Ogre::Vector3& puller, const Ogre::Vector3& player);
+
 // Star: the pull on the player, none at the centre itself, out of range or when the distance
 // is not a usable number.
 constexpr Ogre::Real kStarPullRange = 300;

@@ -3,6 +3,9 @@
 //                            nearest revealed enemy and fires (single shots, ion balls at the
 //                            bosses) until the ring is gone; every kind photographed alive and
 //                            dying
+//   enemy_scenarios closeups one of each kind in turn close in front of the player, crossing
+//                            its view and then turning to it, photographed born, moving, dead
+//                            and with its second death effect; for a look, not a check
 // Run from the game's data folder; findings go to "Ogre.log", screenshots beside it.
 #include "tests/support/ScriptedPlay.h"
 
@@ -21,6 +24,7 @@
 #include <OgreEntity.h>
 #include <OgreStringConverter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -217,12 +221,93 @@ std::vector<ScriptedEvent> parade()
     return script;
 }
 
+// How far ahead of the player each kind is shown and when it is revealed, by the order of kRings.
+const struct { float distance; double reveal; } kCloseups[] = {
+    {16, 0.5}, {20, 0.5}, {16, 0.5}, {45, 0.5}, {35, 0.5}, {60, 0.5}, {20, 0.5},
+    {45, 0.5}, {55, 0.5}, {90, 0.5}, {230, 5}};
+
+struct Closeup {
+    Ogre::String name;
+    double deadAt = -1;
+    bool dead2Shot = false;
+};
+Closeup closeup;
+
+// The enemy starts off to the side with its nose across the view, so that its front and side
+// both show before it turns to the player.
+void showCloseup(ScriptedPlay& play, const Ring& r, float distance)
+{
+    Solvane::SVMyCharacter* player = play.player();
+    player->setPosition(Ogre::Vector3::ZERO);
+    player->setLinearVelocity(0, 0, 0);
+    player->setOrientation(Ogre::Quaternion::IDENTITY);
+    const Ogre::Vector3 at(-0.3f * distance, 0, distance);
+    Solvane::SVEnemy* enemy = r.spawn(play.world(), at, r.level);
+    enemy->setOrientation(Ogre::Quaternion(Ogre::Radian(Ogre::Math::HALF_PI), Ogre::Vector3::UNIT_Y));
+    closeup = Closeup();
+    closeup.name = enemy->getName();
+}
+
+// Holds the player still and facing the enemy; fires once it is revealed and `fire` is set.
+void followCloseup(ScriptedPlay& play, const Ring& r, bool fire)
+{
+    Solvane::SVEnemy* enemy = find(play, closeup.name);
+    Solvane::SVMyCharacter* player = play.player();
+    player->hp = 100;
+    player->setPosition(Ogre::Vector3::ZERO);
+    player->setLinearVelocity(0, 0, 0);
+    if (!enemy)
+        return;
+    const Ogre::Vector3 towards = enemy->getPosition() - player->getPosition();
+    player->setOrientation(Ogre::Quaternion(Ogre::Math::ATan2(towards.x, towards.z), Ogre::Vector3::UNIT_Y));
+    if (enemy->dead) {
+        if (closeup.deadAt < 0) {
+            closeup.deadAt = play.playTime();
+            play.screenshot(std::string(r.kind) + "_close_dead.png");
+        } else if (!closeup.dead2Shot && play.playTime() > closeup.deadAt + 0.3) {
+            play.screenshot(std::string(r.kind) + "_close_dead2.png");
+            closeup.dead2Shot = true;
+        }
+        return;
+    }
+    if (fire && !enemy->spawning)
+        player->charge = r.charge;
+}
+
+std::vector<ScriptedEvent> closeups()
+{
+    std::vector<ScriptedEvent> script;
+    double t = 0.5;
+    for (std::size_t k = 0; k < sizeof(kRings) / sizeof(kRings[0]); ++k) {
+        const Ring& r = kRings[k];
+        const float distance = kCloseups[k].distance;
+        const std::string kind = r.kind;
+        script.push_back({t, "close " + kind, [&r, distance](ScriptedPlay& play) { showCloseup(play, r, distance); }});
+        script.push_back({t + 0.25, kind + " born", [kind](ScriptedPlay& play) { play.screenshot(kind + "_close_born.png"); }});
+        const double shown = t + kCloseups[k].reveal + 0.1;
+        const double seconds = r.seconds + 4;
+        for (double at = t + 0.3; at < t + seconds; at += 0.05) {
+            const bool fire = at > shown + 1.2;
+            script.push_back({at, "follow " + kind, [&r, fire](ScriptedPlay& play) { followCloseup(play, r, fire); }});
+        }
+        for (int n = 0; n < 3; ++n)
+            script.push_back({shown + 0.15 * n, kind + " moving",
+                              [kind, n](ScriptedPlay& play) { play.screenshot(kind + "_close_move" + std::to_string(n) + ".png"); }});
+        t += seconds + 0.5;
+    }
+    std::stable_sort(script.begin(), script.end(), [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at < b.at; });
+    script.push_back({t, "done", [](ScriptedPlay& play) { play.finish(); }});
+    return script;
+}
+
 }
 
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "parade") == 0)
         return TestSupport::runScriptedPlay(parade());
-    std::cerr << "usage: enemy_scenarios parade (from the game's data folder)\n";
+    if (argc == 2 && std::strcmp(argv[1], "closeups") == 0)
+        return TestSupport::runScriptedPlay(closeups());
+    std::cerr << "usage: enemy_scenarios parade|closeups (from the game's data folder)\n";
     return 2;
 }

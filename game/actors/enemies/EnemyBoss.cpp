@@ -1,8 +1,6 @@
 #include "game/actors/enemies/EnemyBoss.h"
 
-#include "game/SVGameData.h"
 #include "game/SVWorld.h"
-#include "game/actors/SVMyCharacter.h"
 #include "game/actors/shots/EnemyShotHoming.h"
 #include "game/rules/Random.h"
 #include "sound/SoundManager.h"
@@ -95,7 +93,7 @@ void EnemyBoss::update(Ogre::Real step)
     steer(kTurnRate, towardsPlayer());
     drive(thrust);
     if (b.pullsPlayer)
-        pullPlayer();
+        pullPlayer(bossPull);
     // The timer rests at 0; a dead boss fires nothing from there.
     attackTimer = attackTimer - step;
     if (attackTimer < 0)
@@ -106,18 +104,6 @@ void EnemyBoss::update(Ogre::Real step)
     damp(3, 20);
     if (b.centreSpring)
         addForceWorldSpace(-20 * getPosition(), getPosition());
-}
-
-void EnemyBoss::pullPlayer()
-{
-    if (!(hp > 0))
-        return;
-    SVWorld* world = SVWorld::getSingletonPtr();
-    if (!world || !world->player || !world->player->isDynamicsEnabled())
-        return;
-    const Ogre::Vector3 playerPosition = world->player->getPosition();
-    if (const std::optional<Ogre::Vector3> pull = bossPull(getPosition(), playerPosition))
-        world->player->addForceWorldSpace(*pull, playerPosition);
 }
 
 // The final boss draws its next interval before its missiles.

@@ -35,7 +35,6 @@ public:
 
 private:
     Ogre::String auraName() const;
-    void pullPlayer();
     void fireVolley();
     void fadeRings(Ogre::Real step);
 };

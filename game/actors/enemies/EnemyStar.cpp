@@ -1,10 +1,7 @@
 #include "game/actors/enemies/EnemyStar.h"
 
-#include "game/SVWorld.h"
-#include "game/actors/SVMyCharacter.h"
+#include "game/actors/EffectParts.h"
 
-#include <OgreParticleEmitter.h>
-#include <OgreParticleSystem.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -44,21 +41,8 @@ void EnemyStar::update(Ogre::Real step)
         return;
     if (!isDynamicsEnabled())
         return;
-    pullPlayer();
+    pullPlayer(starPull);
     damp(kStarSpec.dampK, kStarSpec.dampC);
-}
-
-// Takes effect in the next dynamics step, with the player's own forces.
-void EnemyStar::pullPlayer()
-{
-    if (!(hp > 0))
-        return;
-    SVWorld* world = SVWorld::getSingletonPtr();
-    if (!world || !world->player || !world->player->isDynamicsEnabled())
-        return;
-    const Ogre::Vector3 playerPosition = world->player->getPosition();
-    if (const std::optional<Ogre::Vector3> pull = starPull(getPosition(), playerPosition))
-        world->player->addForceWorldSpace(*pull, playerPosition);
 }
 
 void EnemyStar::notifyCollided(SceneObjects::ApplicationObject* other, const SceneObjects::ContactInfo& contact)
@@ -69,8 +53,7 @@ void EnemyStar::notifyCollided(SceneObjects::ApplicationObject* other, const Sce
     const Ogre::String prefix = kStarSpec.deathPrefix;
     showDeathEffects(prefix + "/dead", prefix + "/dead2", dead2Effect);
     // The pull's particles fade out while the death plays.
-    if (gravityEffect && gravityEffect->getNumEmitters() > 0)
-        gravityEffect->getEmitter(0)->setEnabled(false);
+    setFirstEmitterEnabled(gravityEffect, false);
     startDying(kDyingSeconds);
     dropItems(kStarSpec.items);
     addScore(kStarSpec.score);

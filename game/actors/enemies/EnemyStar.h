@@ -16,9 +16,6 @@ public:
 
     Ogre::ParticleSystem* dead2Effect = nullptr;
     Ogre::ParticleSystem* gravityEffect = nullptr;
-
-private:
-    void pullPlayer();
 };
 
 }

@@ -190,6 +190,18 @@ void SVEnemy::damp(Ogre::Real k, Ogre::Real c)
     addForceWorldSpace(Ogre::Vector3(0, -c * height, 0), getPosition());
 }
 
+void SVEnemy::pullPlayer(PullRule rule)
+{
+    if (!(hp > 0))
+        return;
+    SVWorld* world = SVWorld::getSingletonPtr();
+    if (!world || !world->player || !world->player->isDynamicsEnabled())
+        return;
+    const Ogre::Vector3 playerPosition = world->player->getPosition();
+    if (const std::optional<Ogre::Vector3> pull = rule(getPosition(), playerPosition))
+        world->player->addForceWorldSpace(*pull, playerPosition);
+}
+
 void SVEnemy::standardDeath(const EnemySpec& spec, Ogre::ParticleSystem*& dead2Effect)
 {
     const Ogre::String prefix = spec.deathPrefix;

@@ -65,6 +65,9 @@ protected:
     void steer(Ogre::Real rate, const Ogre::Vector3& goal);
     void drive(const Ogre::Vector3& thrust);
     void damp(Ogre::Real k, Ogre::Real c);
+    // Only while this enemy has hit points and the player moves; the force acts in the next
+    // dynamics step, with the player's own.
+    void pullPlayer(PullRule rule);
 
     bool mustDie() const { return hp <= 0 && !dead; }
     // The standard death: effects, timer, sound, items and score.

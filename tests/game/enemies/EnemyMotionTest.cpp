@@ -1,4 +1,7 @@
 #include "game/actors/SVMyCharacter.h"
+#include "game/actors/enemies/EnemyBaller.h"
+#include "game/actors/enemies/EnemyBoss.h"
+#include "game/actors/enemies/EnemyChakram.h"
 #include "game/actors/enemies/EnemyCuber.h"
 #include "game/actors/enemies/EnemySnake.h"
 #include "game/actors/enemies/EnemySpear.h"
@@ -24,6 +27,60 @@ protected:
     }
 };
 
+}
+
+// A positive yaw turns the nose from +Z towards +X. With no player the goal is +Z; the Spear
+// steers to its own goal point whether or not there is a player. The rows without a player
+// come first: once made, the player stays.
+TEST_F(EnemyMotionTest, EachKindTurnsTowardsItsGoal)
+{
+    using Spawn = SVEnemy* (*)(SVWorld&);
+    const auto at = [](SVWorld& w) { return Ogre::Vector3(Ogre::Real(100 * w.enemyCounter), 0, 0); };
+    const struct {
+        const char* kind;
+        Spawn make;
+        bool player;
+        Ogre::Vector3 goal; // from the enemy: the player's place, or the Spear's goal point
+        Ogre::Real nose;    // the enemy's yaw, radians
+        int sign;
+    } cases[] = {
+        {"Baller", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyBaller>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, false, {}, Ogre::Math::HALF_PI, -1},
+        {"Chakram", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyChakram>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, false, {}, -Ogre::Math::HALF_PI, 1},
+        {"Triangler", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyTriangler>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, false, {}, Ogre::Math::HALF_PI, -1},
+        {"Snake", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemySnake>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, false, {}, -Ogre::Math::HALF_PI, 1},
+        {"Boss", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyBoss>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 1); }, false, {}, Ogre::Math::HALF_PI, -1},
+        {"Spear", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemySpear>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, false, {-60, 0, 60}, 0, -1},
+        {"Baller", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyBaller>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, true, {60, 0, 60}, 0, 1},
+        {"Baller", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyBaller>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, true, {-60, 0, 60}, 0, -1},
+        {"Chakram", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyChakram>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, true, {-60, 0, 60}, 0, -1},
+        {"Triangler", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyTriangler>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, true, {60, 0, -60}, 0, 1},
+        {"Snake", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemySnake>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, true, {-60, 0, 60}, 0, -1},
+        {"Boss", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyBoss>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 1); }, true, {-60, 0, 60}, 0, -1},
+        {"Boss", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemyBoss>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 1); }, true, {60, 0, 60}, 0, 1},
+        {"Spear", [](SVWorld& w) -> SVEnemy* { return w.createEnemy<EnemySpear>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0); }, true, {60, 0, 60}, 0, 1},
+    };
+    SVMyCharacter* player = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.player ? " with a player" : " alone"));
+        const Ogre::Vector3 where = at(*world);
+        SVEnemy* enemy = c.make(*world);
+        stepToReveal(enemy);
+        if (c.player && !player)
+            player = makePlayer(Ogre::Vector3::ZERO);
+        if (auto* spear = dynamic_cast<EnemySpear*>(enemy)) {
+            spear->retargetTimer = 5;
+            spear->target = where + c.goal;
+        }
+        if (c.player)
+            player->setPosition(where + c.goal);
+        enemy->setPosition(where);
+        enemy->setOrientation(Ogre::Quaternion(Ogre::Radian(c.nose), Ogre::Vector3::UNIT_Y));
+        enemy->update(0.01f);
+        const Ogre::Real yaw = enemy->getAngularVelocity().y;
+        EXPECT_GT(yaw * Ogre::Real(c.sign), 0) << yaw;
+        world->removeObject(enemy->getName());
+        step();
+    }
 }
 
 TEST_F(EnemyMotionTest, TrianglerDashesInThe201stStepOfMotion)

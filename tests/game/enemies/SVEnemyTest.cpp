@@ -1,13 +1,22 @@
 #include "game/actors/enemies/EnemyBaller.h"
+#include "game/actors/enemies/EnemyBoss.h"
+#include "game/actors/enemies/EnemyChakram.h"
 #include "game/actors/enemies/EnemyCuber.h"
+#include "game/actors/enemies/EnemySnake.h"
+#include "game/actors/enemies/EnemySpear.h"
+#include "game/actors/enemies/EnemyStar.h"
+#include "game/actors/enemies/EnemyTriangler.h"
 #include "game/actors/items/ItemEnergy.h"
 #include "game/actors/shots/ShotBlaster.h"
 #include "tests/game/ScriptedRandom.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 #include <OgreEntity.h>
+#include <OgreBillboardSet.h>
 #include <OgreParticleSystem.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 using namespace Solvane;
@@ -177,22 +186,96 @@ TEST_F(EnemyBaseTest, UprightRuleSquaresTiltsAway)
     EXPECT_TRUE(turned->getOrientation().equals(yaw40, Ogre::Radian(1e-3f)));
 }
 
-TEST_F(EnemyBaseTest, EffectCarriersGoWithTheEnemy)
+TEST_F(EnemyBaseTest, EffectCarriersAndEffectsGoWithTheEnemy)
 {
-    NodeDeaths deaths;
-    EnemyCuber* enemy = spawn<EnemyCuber>(1);
-    stepToReveal(enemy);
-    enemy->notifyCollided(shot(100, Ogre::Vector3(1000, 0, 0)), noContact());
-    ASSERT_TRUE(enemy->dead);
-    const std::vector<Ogre::SceneNode*> carriers = enemy->effectNodes();
-    ASSERT_EQ(3u, carriers.size()); // born, dead, dead2
-    for (Ogre::SceneNode* node : carriers)
-        node->setListener(&deaths);
-    const Ogre::String name = enemy->getName();
-    step(stepsBelowZero(2.0f));
-    ASSERT_EQ(0u, world->getObjects().count(name));
-    for (Ogre::SceneNode* node : carriers)
-        EXPECT_EQ(1u, deaths.destroyed.count(node));
+    using Spawn = SVEnemy* (*)(SVWorld&, int);
+    const struct {
+        const char* kind;
+        Spawn make;
+        int level;
+        std::vector<const char*> effects; // by suffix; each on a carrier of its own
+        const char* onOwnNode;            // an effect hung on the enemy's node itself
+    } cases[] = {
+        {"Cuber", [](SVWorld& w, int l) -> SVEnemy* { return w.createEnemy<EnemyCuber>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, l); },
+         1, {"_born", "_dead", "_dead2"}, nullptr},
+        {"Star", [](SVWorld& w, int l) -> SVEnemy* { return w.createEnemy<EnemyStar>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, l); },
+         0, {"_born", "_dead", "_dead2"}, "_gravity"},
+        {"Boss", [](SVWorld& w, int l) -> SVEnemy* { return w.createEnemy<EnemyBoss>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, l); },
+         0, {"_fire", "_born", "_dead", "_dead2"}, nullptr},
+        {"Boss", [](SVWorld& w, int l) -> SVEnemy* { return w.createEnemy<EnemyBoss>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, l); },
+         2, {"_gravity", "_born", "_dead", "_dead2"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " level " + std::to_string(c.level));
+        NodeDeaths deaths;
+        SVEnemy* enemy = c.make(*world, c.level);
+        const Ogre::String name = enemy->getName();
+        stepToReveal(enemy);
+        enemy->notifyCollided(shot(enemy->hp, Ogre::Vector3(1000, 0, 0)), noContact());
+        ASSERT_TRUE(enemy->dead);
+        const std::vector<Ogre::SceneNode*> carriers = enemy->effectNodes();
+        ASSERT_EQ(c.effects.size(), carriers.size());
+        for (const char* suffix : c.effects) {
+            ASSERT_TRUE(sceneManager()->hasParticleSystem(name + suffix)) << suffix;
+            Ogre::SceneNode* carrier = sceneManager()->getParticleSystem(name + suffix)->getParentSceneNode();
+            EXPECT_NE(carriers.end(), std::find(carriers.begin(), carriers.end(), carrier)) << suffix;
+        }
+        if (c.onOwnNode) {
+            EXPECT_EQ(enemy->getSceneNode(), sceneManager()->getParticleSystem(name + c.onOwnNode)->getParentSceneNode());
+        }
+        for (Ogre::SceneNode* node : carriers)
+            node->setListener(&deaths);
+        while (world->getObjects().count(name))
+            step();
+        for (Ogre::SceneNode* node : carriers)
+            EXPECT_EQ(1u, deaths.destroyed.count(node));
+        for (const char* suffix : c.effects)
+            EXPECT_FALSE(sceneManager()->hasParticleSystem(name + suffix)) << suffix;
+        if (c.onOwnNode) {
+            EXPECT_FALSE(sceneManager()->hasParticleSystem(name + c.onOwnNode));
+        }
+        EXPECT_FALSE(sceneManager()->hasBillboardSet(name + "_damage"));
+    }
+}
+
+// A new stage clears the scene while the old world still holds its enemies: deleting them
+// afterwards must leave alone what the clearing freed, and their names are free again.
+TEST_F(EnemyBaseTest, AClearedSceneLeavesTheEnemiesNothingToFree)
+{
+    const auto everyKind = [this] {
+        spawn<EnemyBaller>(20);
+        spawn<EnemyChakram>(40, Ogre::Vector3(50, 0, 0));
+        spawn<EnemyTriangler>(5, Ogre::Vector3(100, 0, 0));
+        spawn<EnemyCuber>(5, Ogre::Vector3(150, 0, 0));
+        spawn<EnemySpear>(5, Ogre::Vector3(200, 0, 0));
+        spawn<EnemyStar>(0, Ogre::Vector3(250, 0, 0));
+        spawn<EnemySnake>(0, Ogre::Vector3(300, 0, 0));
+        spawn<EnemyBoss>(1, Ogre::Vector3(400, 0, 0));
+        spawn<EnemyBoss>(2, Ogre::Vector3(500, 0, 0));
+    };
+    everyKind();
+    step(60);
+    // Every other one dies, with its death effects; the bosses mark their hits.
+    int n = 0;
+    for (const auto& entry : std::map<Ogre::String, SVEnemy*>(world->enemies))
+        if (n++ % 2 == 0)
+            entry.second->notifyCollided(shot(entry.second->hp, Ogre::Vector3(1000, 0, 0)), noContact());
+    for (const auto& entry : world->enemies)
+        if (auto* boss = dynamic_cast<EnemyBoss*>(entry.second))
+            boss->notifyCollided(shot(1, Ogre::Vector3(1000, 0, 0)), noContact());
+    // The dropped items are not what this is about: they go first.
+    for (const auto& entry : world->getObjects())
+        if (entry.first.compare(0, 4, "item") == 0)
+            world->removeObject(entry.first);
+    step();
+
+    sceneManager()->clearScene();
+    world.reset();
+    world = std::make_unique<SVWorld>(sceneManager(), 0);
+    everyKind();
+    EXPECT_EQ(9u, world->enemies.size());
+    step(60);
+    EXPECT_TRUE(sceneManager()->hasParticleSystem("enemy0_born"));
 }
 
 TEST_F(EnemyBaseTest, ItemsDropWhereTheEnemyIs)
