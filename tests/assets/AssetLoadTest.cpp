@@ -2,6 +2,7 @@
 
 #include <Ogre.h>
 #include <OgreFontManager.h>
+#include <OgreOverlay.h>
 #include <OgreOverlayContainer.h>
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,40 @@ std::pair<unsigned, unsigned> pngSize(const std::string& name)
         return unsigned(head[at]) << 24 | unsigned(head[at + 1]) << 16 | unsigned(head[at + 2]) << 8 | head[at + 3];
     };
     return {word(16), word(20)};
+}
+
+void collectPanels(Ogre::OverlayElement* element, std::vector<Ogre::OverlayElement*>& into) {
+    if (element->getTypeName() != "TextArea")
+        into.push_back(element);
+    if (element->isContainer()) {
+        for (const auto& child : static_cast<Ogre::OverlayContainer*>(element)->getChildren())
+            collectPanels(child.second, into);
+    }
+}
+
+// Overlay pictures are drawn at their own size: mipmaps would only cost memory and start-up,
+// and a mipmapped picture drawn slightly smaller than its size turns blurred.
+TEST_F(AssetLoadTest, OverlayPicturesHaveNoMipmaps) {
+    std::vector<Ogre::OverlayElement*> panels;
+    Ogre::OverlayManager::OverlayMapIterator overlays = Ogre::OverlayManager::getSingleton().getOverlayIterator();
+    while (overlays.hasMoreElements()) {
+        Ogre::Overlay* overlay = overlays.getNext();
+        // The probe shares "white.png" with the actors, which are minified.
+        if (overlay->getName() == "core/probe")
+            continue;
+        for (Ogre::OverlayContainer* top : overlay->get2DElements())
+            collectPanels(top, panels);
+    }
+    ASSERT_FALSE(panels.empty());
+    for (Ogre::OverlayElement* panel : panels) {
+        const Ogre::MaterialPtr& material = panel->getMaterial();
+        if (!material)
+            continue;
+        for (const Ogre::Pass* pass : material->getTechnique(0)->getPasses()) {
+            for (const Ogre::TextureUnitState* unit : pass->getTextureUnitStates())
+                EXPECT_EQ(0u, unit->getNumMipmaps()) << panel->getName() << " " << unit->getTextureName();
+        }
+    }
 }
 
 TEST_F(AssetLoadTest, PicturesAreAtLeastAsLargeAsTheyAreDrawn) {
