@@ -56,6 +56,8 @@ public:
         const unsigned char* p = &mBytes[(std::size_t(y) * mWidth + x) * 4];
         return (p[0] + p[1] + p[2]) / 3;
     }
+    // One channel, 0 red, 1 green, 2 blue, 0..255.
+    int channel(unsigned x, unsigned y, int c) const { return mBytes[(std::size_t(y) * mWidth + x) * 4 + c]; }
 
 private:
     unsigned mWidth, mHeight;
