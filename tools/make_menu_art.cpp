@@ -246,15 +246,18 @@ bool titlePicture(const std::string& path)
 
 // ---------------------------------------------------------------- touch controls
 
-void ringStroke(cairo_t* cr, double width)
+// A white line on a wider dark one, so that it reads on any background.
+void outlinedStroke(cairo_t* cr, double inkWidth, double inkAlpha, double whiteWidth, double whiteAlpha)
 {
-    source(cr, kInk, 0.85);
-    cairo_set_line_width(cr, width + 5);
+    source(cr, kInk, inkAlpha);
+    cairo_set_line_width(cr, inkWidth);
     cairo_stroke_preserve(cr);
-    source(cr, kWhite, 0.95);
-    cairo_set_line_width(cr, width);
+    source(cr, kWhite, whiteAlpha);
+    cairo_set_line_width(cr, whiteWidth);
     cairo_stroke(cr);
 }
+
+void ringStroke(cairo_t* cr, double width) { outlinedStroke(cr, width + 5, 0.85, width, 0.95); }
 
 bool closeArea(const std::string& path)
 {
@@ -272,12 +275,7 @@ bool closeArea(const std::string& path)
         cairo_line_to(cr, 44, 44);
         cairo_move_to(cr, 44, 20);
         cairo_line_to(cr, 20, 44);
-        source(cr, kInk, 0.8);
-        cairo_set_line_width(cr, 11);
-        cairo_stroke_preserve(cr);
-        source(cr, kWhite);
-        cairo_set_line_width(cr, 7);
-        cairo_stroke(cr);
+        outlinedStroke(cr, 11, 0.8, 7, 1);
     });
 }
 
@@ -369,12 +367,7 @@ void crosshair(cairo_t* cr)
     cairo_line_to(cr, 64, 68);
     cairo_move_to(cr, 42, 46);
     cairo_line_to(cr, 86, 46);
-    source(cr, kInk, 0.8);
-    cairo_set_line_width(cr, 7);
-    cairo_stroke_preserve(cr);
-    source(cr, kWhite);
-    cairo_set_line_width(cr, 3.5);
-    cairo_stroke(cr);
+    outlinedStroke(cr, 7, 0.8, 3.5, 1);
 }
 
 void bolt(cairo_t* cr)

@@ -1,6 +1,7 @@
 #include "game/SVGameData.h"
 
 #include "tests/support/HeadlessOgre.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDir.h"
 
 #include <OgreLog.h>
@@ -171,23 +172,6 @@ TEST_F(GameDataTest, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(data->totalScore[0], 10);
 }
 
-// What the engine log receives while it is alive.
-class LogLines : public Ogre::LogListener {
-public:
-    LogLines() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
-    ~LogLines() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                       bool&) override {
-        lines.push_back(message);
-    }
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const std::string& line : lines)
-            n += line.find(part) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
 
 TEST_F(GameDataTest, FailedSaveIsLoggedOnceWithThePaths) {
     TestSupport::HeadlessOgre::get();
@@ -210,10 +194,10 @@ TEST_F(GameDataTest, FailedSaveIsLoggedOnceWithThePaths) {
         std::filesystem::remove_all(path() + ".tmp");
         data->reset();
         std::filesystem::create_directory(scratch.file(c.blocked));
-        LogLines log;
+        TestSupport::LogCapture log;
         data->score = 70;
         data->saveResult(2);
-        EXPECT_EQ(log.count(c.message), 1) << (log.lines.empty() ? "" : log.lines.back());
+        EXPECT_EQ(log.countContaining(c.message), 1) << (log.lines.empty() ? "" : log.lines.back());
         EXPECT_EQ(data->bestScore[2], 70);
         EXPECT_TRUE(std::filesystem::is_directory(scratch.file(c.blocked)));
         // The temporary file of a failed rename is not left behind.

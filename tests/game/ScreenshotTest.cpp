@@ -1,6 +1,7 @@
 #include "game/Screenshot.h"
 
 #include "tests/support/HeadlessOgre.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ScreenProbe.h"
 
@@ -111,16 +112,6 @@ public:
     bool requiresTextureFlipping() const override { return false; }
 };
 
-class LogLines : public Ogre::LogListener {
-public:
-    LogLines() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
-    ~LogLines() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                       bool&) override {
-        text += message + "\n";
-    }
-    std::string text;
-};
 
 TEST(ScreenshotTest, WritesAPngOrLogsTheFileNameAndLeavesNothing) {
     TestSupport::HeadlessOgre::get();
@@ -139,7 +130,7 @@ TEST(ScreenshotTest, WritesAPngOrLogsTheFileNameAndLeavesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogLines log;
+        TestSupport::LogCapture log;
         bool written;
         if (c.sizeLimit) {
             FileSizeLimit limit(c.sizeLimit);
@@ -152,11 +143,11 @@ TEST(ScreenshotTest, WritesAPngOrLogsTheFileNameAndLeavesNothing) {
             const auto size = TestSupport::pngSize(readFile(c.file));
             EXPECT_EQ(size.first, 64u);
             EXPECT_EQ(size.second, 48u);
-            EXPECT_EQ(log.text, "");
+            EXPECT_EQ(log.text(), "");
         } else {
             EXPECT_FALSE(fileExists(c.file));
-            EXPECT_NE(log.text.find("Could not write the screenshot \"" + c.file + "\": "), std::string::npos)
-                << log.text;
+            EXPECT_NE(log.text().find("Could not write the screenshot \"" + c.file + "\": "), std::string::npos)
+                << log.text();
         }
     }
 }

@@ -11,35 +11,6 @@
 
 namespace SoundTest {
 
-LogCapture::LogCapture()
-{
-    Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this);
-}
-
-LogCapture::~LogCapture()
-{
-    Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this);
-}
-
-void LogCapture::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool,
-                               const Ogre::String&, bool&)
-{
-    lines.push_back(message);
-}
-
-int LogCapture::count(const std::string& line) const
-{
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
-bool LogCapture::contains(const std::string& part) const
-{
-    for (const std::string& l : lines)
-        if (l.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
 bool ProbeSoundManager::channelPlaying(int index) const
 {
     Audio::Channel* channel = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeAudio.h"
 #include "sound/SoundManager.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDir.h"
 
 #include <OgreLog.h>
@@ -18,18 +19,7 @@ class SceneManager;
 
 namespace SoundTest {
 
-// Everything the default Ogre log says while it lives.
-class LogCapture : public Ogre::LogListener {
-public:
-    LogCapture();
-    ~LogCapture() override;
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool maskDebug,
-                       const Ogre::String& logName, bool& skipThisMessage) override;
-
-    int count(const std::string& line) const;
-    bool contains(const std::string& part) const;
-    std::vector<std::string> lines;
-};
+using TestSupport::LogCapture;
 
 // The manager with its sound system and table in reach of the tests.
 class ProbeSoundManager : public SoundManager {

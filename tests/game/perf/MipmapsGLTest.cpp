@@ -2,6 +2,7 @@
 // smaller than it is, shows the mean of its pixels, as it does with the engine's own mipmaps.
 #include "game/SVTextureMipmaps.h"
 #include "tests/game/action/GLRoot.h"
+#include "tests/support/LogCapture.h"
 
 #include <OgreRectangle2D.h>
 
@@ -12,16 +13,6 @@
 
 namespace {
 
-class LogCapture : public Ogre::LogListener {
-public:
-    LogCapture() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
-    ~LogCapture() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override
-    {
-        text += message + "\n";
-    }
-    std::string text;
-};
 
 TEST(MipmapsGL, AFineCheckerboardDrawnSmallIsGrey) {
     GLRoot& gl = GLRoot::get();
@@ -39,7 +30,7 @@ TEST(MipmapsGL, AFineCheckerboardDrawnSmallIsGrey) {
     groups.addResourceLocation(folder.path(), "FileSystem", "MipmapsTest");
     groups.initialiseResourceGroup("MipmapsTest");
 
-    LogCapture log;
+    TestSupport::LogCapture log;
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("test/mipmaps/board", "MipmapsTest");
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
@@ -60,8 +51,8 @@ TEST(MipmapsGL, AFineCheckerboardDrawnSmallIsGrey) {
     const Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName("mipmaps_board.png", "MipmapsTest");
     ASSERT_TRUE(texture);
     EXPECT_EQ(5u, texture->getNumMipmaps());
-    EXPECT_NE(std::string::npos, log.text.find("'mipmaps_board.png': Loading 1 faces(PF_A8B8G8R8,64x64x1) with 5 custom mipmaps"))
-        << log.text;
+    EXPECT_NE(std::string::npos, log.text().find("'mipmaps_board.png': Loading 1 faces(PF_A8B8G8R8,64x64x1) with 5 custom mipmaps"))
+        << log.text();
     for (unsigned y = 117; y < 123; ++y)
         for (unsigned x = 157; x < 163; ++x)
             EXPECT_NEAR(128, frame.grey(x, y), 12) << x << ", " << y;
