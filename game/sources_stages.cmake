@@ -5,6 +5,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/scenes/SVStageSelectFrameListener.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stages/FormationSpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stages/StageArena.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stages/StageSkies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stages/StageProcedure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stages/StageFactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stages/SVStage0FrameListener.cpp

@@ -3,6 +3,7 @@
 #include "game/rules/ResultRules.h"
 #include "game/scenes/SVActionFrameListener.h"
 #include "game/stages/FormationSpawner.h"
+#include "game/stages/StageSkies.h"
 #include "game/stages/StageTables.h"
 #include "scene_objects/FinitePlane.h"
 #include "scene_objects/World.h"
@@ -74,6 +75,7 @@ void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sm, const Aren
     scene.stageIndex = arena.stageIndex;
     sm->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
     sm->setAmbientLight(kAmbient);
+    releaseOtherSkies(arena.skyMaterial);
     sm->setSkyBox(true, arena.skyMaterial, kSkyDistance, true, Ogre::Quaternion::IDENTITY,
                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
 

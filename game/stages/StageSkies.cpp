@@ -1,0 +1,44 @@
+#include "game/stages/StageSkies.h"
+
+#include "game/stages/StageTables.h"
+
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreTechnique.h>
+#include <OgreTexture.h>
+#include <OgreTextureManager.h>
+
+#include <cstring>
+
+namespace Solvane {
+namespace stages {
+
+void releaseOtherSkies(const char* kept)
+{
+    // Without a render system (tests) there are no textures to give back.
+    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
+    for (const ArenaSpec& other : kArenas) {
+        if (std::strcmp(other.skyMaterial, kept) == 0)
+            continue;
+        const Ogre::MaterialPtr sky = Ogre::MaterialManager::getSingleton().getByName(
+            other.skyMaterial, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        if (!sky || !sky->isLoaded())
+            continue;
+        for (const Ogre::Technique* technique : sky->getTechniques()) {
+            for (const Ogre::Pass* pass : technique->getPasses()) {
+                for (const Ogre::TextureUnitState* unit : pass->getTextureUnitStates()) {
+                    // By name: asking the unit for its texture would load it first.
+                    const Ogre::TexturePtr texture =
+                        textures ? textures->getByName(unit->getTextureName(), sky->getGroup()) : nullptr;
+                    if (texture)
+                        texture->unload();
+                }
+            }
+        }
+        sky->unload();
+    }
+}
+
+}
+}
