@@ -10,7 +10,11 @@
 # leak's stack cannot be unwound through the toolkit's libraries to be suppressed by name:
 # these runs have no accessibility bus, so the bridge stays off.
 export NO_AT_BRIDGE=1
+# intercept_tls_get_addr is off: this runtime misreads the dynamic TLS records of this C
+# library, and the leak check at exit then crashes on a garbage entry now and then
+# ("Tracer caught signal 11"). Without the interception dynamic TLS blocks are not scanned,
+# which can only add leak reports, never hide one.
 supp="$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/sanitizers" && pwd)"
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:disable_coredump=1:alloc_dealloc_mismatch=0"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:disable_coredump=1:alloc_dealloc_mismatch=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=${supp}/ubsan.supp"
 export LSAN_OPTIONS="suppressions=${supp}/lsan.supp:print_suppressions=0"

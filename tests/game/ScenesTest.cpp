@@ -366,6 +366,8 @@ TEST_F(TitleSceneTest, EscapeEndsWithoutSuccessor) {
 }
 
 TEST_F(TitleSceneTest, MusicLoopsUntilTheResultStopsEverySound) {
+    // A manager left by an earlier test in this process would hold other sounds: start empty.
+    delete SoundManager::getSingletonPtr();
     auto sound = std::make_unique<SoundManager>();
     sound->Initialize();
     Audio::Fake::FakeSystem* audio = Audio::Fake::current();
