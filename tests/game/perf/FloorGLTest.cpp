@@ -69,7 +69,9 @@ TEST(FloorGL, OnePassLooksLikeTheTintUnderTheGrid)
             }
         }
         // The two passes round the tinted colour to 8 bits before the grid is added.
-        EXPECT_LE(worst, 2) << drawn.channel(5, 5, 0) << " " << drawn.channel(5, 5, 1) << " " << drawn.channel(5, 5, 2) << " vs " << expected.channel(5, 5, 0) << " " << expected.channel(5, 5, 1) << " " << expected.channel(5, 5, 2);
+        EXPECT_LE(worst, 2) << "a corner drawn " << drawn.channel(0, 0, 0) << " " << drawn.channel(0, 0, 1) << " "
+                            << drawn.channel(0, 0, 2) << ", expected " << expected.channel(0, 0, 0) << " "
+                            << expected.channel(0, 0, 1) << " " << expected.channel(0, 0, 2);
         // Lines and cells: the grid shows.
         EXPECT_GT(brightest - darkest, 10);
     }
