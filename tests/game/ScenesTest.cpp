@@ -12,6 +12,7 @@
 #include "platform/fake/FakeWindow.h"
 #include "sound/SoundManager.h"
 #include "tests/game/FakeInputDevices.h"
+#include "tests/game/FrameEvent.h"
 #include "tests/support/HeadlessOgre.h"
 #include "tests/support/ScratchDir.h"
 
@@ -28,12 +29,7 @@ using namespace Solvane;
 
 namespace {
 
-Ogre::FrameEvent frame(float seconds) {
-    Ogre::FrameEvent event;
-    event.timeSinceLastEvent = seconds;
-    event.timeSinceLastFrame = seconds;
-    return event;
-}
+using GameTests::frame;
 
 Ogre::OverlayElement* element(const char* name) {
     return Ogre::OverlayManager::getSingleton().getOverlayElement(name);

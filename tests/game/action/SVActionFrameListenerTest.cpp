@@ -4,6 +4,7 @@
 #include "game/scenes/SVResultFrameListener.h"
 #include "game/actors/SVMyCharacter.h"
 #include "tests/game/action/ActionFixture.h"
+#include "tests/game/FrameEvent.h"
 
 #include <OgreOverlay.h>
 #include <OgreOverlayElement.h>
@@ -18,13 +19,7 @@ using namespace Solvane;
 
 namespace {
 
-Ogre::FrameEvent frame(float seconds)
-{
-    Ogre::FrameEvent event;
-    event.timeSinceLastEvent = seconds;
-    event.timeSinceLastFrame = seconds;
-    return event;
-}
+using GameTests::frame;
 
 class ActionSceneTest : public ActionTests::ActionFixture {
 protected:

@@ -4,6 +4,7 @@
 #include "game/scenes/SVActionFrameListener.h"
 #include "game/stages/StageFactory.h"
 #include "tests/game/action/ActionFixture.h"
+#include "tests/game/FrameEvent.h"
 
 #include <OgreFrameListener.h>
 
@@ -11,13 +12,7 @@
 
 namespace StageTests {
 
-inline Ogre::FrameEvent frame(float seconds)
-{
-    Ogre::FrameEvent event;
-    event.timeSinceLastEvent = seconds;
-    event.timeSinceLastFrame = seconds;
-    return event;
-}
+using GameTests::frame;
 
 // A stage built as the scene loop builds it (constructor, then createScene) in a fresh world,
 // and moved past its opening: the player stands where the test wants it.
