@@ -1,4 +1,4 @@
-#include "game/SVProgram.h"
+#include "game/app/SVProgram.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "game/actors/SVMyCharacter.h"
 
-#include "game/SVInputState.h"
+#include "game/input/SVInputState.h"
 #include "game/SVWorld.h"
-#include "game/TouchPoint.h"
+#include "game/input/TouchPoint.h"
 #include "game/actors/EffectParts.h"
 #include "game/actors/enemies/SVEnemy.h"
 #include "game/rules/PlayerRules.h"

@@ -1,7 +1,7 @@
 #include "game/actors/SVMyCharacter.h"
 
 #include "game/SVGameData.h"
-#include "game/SVInputState.h"
+#include "game/input/SVInputState.h"
 #include "game/SVWorld.h"
 #include "game/actors/EffectParts.h"
 #include "game/actors/enemies/SVEnemy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/SVInputState.h"
+#include "game/input/SVInputState.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "game/scenes/SVActionFrameListener.h"
 
-#include "game/HDRListener.h"
-#include "game/SVDebugText.h"
+#include "game/render/HDRListener.h"
+#include "game/app/SVDebugText.h"
 #include "game/SVGameData.h"
-#include "game/SVInputState.h"
+#include "game/input/SVInputState.h"
 #include "game/scenes/SVResultFrameListener.h"
 #include "game/SVWorld.h"
 #include "game/actors/SVMyCharacter.h"

@@ -2,7 +2,7 @@
 
 #include "game/SVGameData.h"
 #include "game/scenes/SVStageSelectFrameListener.h"
-#include "game/TouchPoint.h"
+#include "game/input/TouchPoint.h"
 #include "game/rules/Fades.h"
 #include "sound/SoundManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/scenes/SVPauseFrameListener.h"
 
-#include "game/SVInputState.h"
+#include "game/input/SVInputState.h"
 
 namespace Solvane {
 

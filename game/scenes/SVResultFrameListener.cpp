@@ -2,7 +2,7 @@
 
 #include "game/SVGameData.h"
 #include "game/scenes/SVOpeningFrameListener.h"
-#include "game/TouchPoint.h"
+#include "game/input/TouchPoint.h"
 #include "game/rules/Fades.h"
 #include "game/rules/ResultRules.h"
 #include "sound/SoundManager.h"

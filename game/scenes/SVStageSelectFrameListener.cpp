@@ -1,7 +1,7 @@
 #include "game/scenes/SVStageSelectFrameListener.h"
 
 #include "game/SVGameData.h"
-#include "game/TouchPoint.h"
+#include "game/input/TouchPoint.h"
 #include "game/rules/Fades.h"
 #include "game/rules/StageSelectRules.h"
 #include "game/scenes/SVActionFrameListener.h"

@@ -2,8 +2,8 @@
 
 #include "tests/support/ScenarioLog.h"
 
-#include "game/SVInputState.h"
-#include "game/SVProgram.h"
+#include "game/input/SVInputState.h"
+#include "game/app/SVProgram.h"
 #include "game/SVWorld.h"
 #include "game/actors/SVMyCharacter.h"
 

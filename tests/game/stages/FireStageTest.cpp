@@ -3,7 +3,7 @@
 #include "game/scenes/SVResultFrameListener.h"
 #include "game/stages/SVStageBossFrameListener.h"
 #include "game/stages/StageTables.h"
-#include "tests/game/ScriptedRandom.h"
+#include "tests/game/rules/ScriptedRandom.h"
 #include "tests/game/stages/StageFixture.h"
 
 #include <OgreOverlay.h>

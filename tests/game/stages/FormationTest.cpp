@@ -8,7 +8,7 @@
 #include "game/actors/enemies/EnemyTriangler.h"
 #include "game/stages/FormationSpawner.h"
 #include "game/stages/StageTables.h"
-#include "tests/game/ScriptedRandom.h"
+#include "tests/game/rules/ScriptedRandom.h"
 #include "tests/game/stages/StageFixture.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "game/actors/SVMyCharacter.h"
 #include "game/scenes/SVActionFrameListener.h"
 #include "game/stages/StageFactory.h"
-#include "tests/game/action/ActionFixture.h"
-#include "tests/game/FrameEvent.h"
+#include "tests/game/actors/ActionFixture.h"
+#include "tests/game/scenes/FrameEvent.h"
 
 #include <OgreFrameListener.h>
 

@@ -14,7 +14,7 @@
 #include "game/stages/StageProcedure.h"
 #include "game/stages/StageTables.h"
 #include "scene_objects/Ball.h"
-#include "tests/game/ScriptedRandom.h"
+#include "tests/game/rules/ScriptedRandom.h"
 #include "tests/game/stages/StageFixture.h"
 
 #include <OgreOverlay.h>

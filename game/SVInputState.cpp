@@ -1,9 +1,0 @@
-#include "game/SVInputState.h"
-
-namespace Solvane {
-
-SVInputState inputState;
-
-void resetInputState() { inputState = SVInputState(); }
-
-}

@@ -1,0 +1,359 @@
+#include "game/app/SVApplication.h"
+
+#include "game/scenes/SVActionFrameListener.h"
+#include "game/app/SVDebugText.h"
+#include "game/scenes/SVFrameListener.h"
+#include "game/SVGameData.h"
+#include "game/render/SVHighQualityScripts.h"
+#include "game/input/SVInputState.h"
+#include "game/render/SVTextureMipmaps.h"
+#include "game/scenes/SVOpeningFrameListener.h"
+#include "game/app/SVProgram.h"
+#include "game/SVWorld.h"
+#include "game/rules/FramePacing.h"
+#include "platform/Window.h"
+#include "sound/SoundManager.h"
+
+#include <OgreCamera.h>
+#include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreOverlayManager.h>
+#include <OgreOverlaySystem.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreStringConverter.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Solvane {
+
+namespace {
+
+const char* const kResourcesFile = "resources.cfg";
+const char* const kPluginsFile = "Plugins.cfg";
+const char* const kLogFile = "Ogre.log";
+
+// The loop ends on the escape flag. A turn to portrait during play holds it raised for good.
+bool escapeRequested() {
+    if (displayTurnedDuringPlay())
+        inputState.escape = true;
+    return inputState.escape;
+}
+
+void pumpMessages() {
+    Platform::Message message;
+    while (Platform::peekMessage(message))
+        Platform::dispatchMessage(message);
+}
+
+std::string readWholeFile(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The engine unloads a plug-in whose start-up throws before the exception reaches any handler
+// of ours, and the exception's type and source-file texts live in that plug-in. Loading each
+// plug-in of the list once more, never to be unloaded, keeps those texts readable. A plug-in
+// that cannot be loaded here is left for the engine to report.
+void pinPlugins(const std::string& pluginsText) {
+    std::string folder;
+    bool folderSet = false;
+    std::vector<std::string> names;
+    for (const ResourceLocation& setting : parseResourceLocations(pluginsText)) {
+        if (setting.type == "PluginFolder" && !folderSet) {
+            folder = setting.name;
+            folderSet = true;
+        } else if (setting.type == "Plugin") {
+            names.push_back(setting.name);
+        }
+    }
+    if (folder.empty())
+        folder = ".";
+    if (folder.back() != '/')
+        folder += '/';
+    // The engine's own naming: a name without ".so" gets the engine's version appended.
+    const std::string version = ".so." + std::to_string(OGRE_VERSION_MAJOR) + "." +
+                                std::to_string(OGRE_VERSION_MINOR) + "." + std::to_string(OGRE_VERSION_PATCH);
+    for (const std::string& name : names) {
+        const std::vector<std::string> paths =
+            name.find(".so") != std::string::npos
+                ? std::vector<std::string>{folder + name}
+                : std::vector<std::string>{folder + name + version, folder + name + ".so"};
+        for (const std::string& path : paths) {
+            if (dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL | RTLD_NODELETE))
+                break;
+        }
+    }
+}
+
+std::string describeLocations(const std::vector<ResourceLocation>& locations) {
+    std::string text;
+    for (const ResourceLocation& l : locations) {
+        if (!text.empty())
+            text += ", ";
+        text += "[" + l.group + "] " + l.type + "=" + l.name;
+    }
+    return text;
+}
+
+}
+
+void requireRegularFile(const std::string& name, const char* source) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                    "Cannot read \"" + name + "\": " + std::strerror(error), source);
+    }
+    struct stat info;
+    const bool known = fstat(fd, &info) == 0;
+    ::close(fd);
+    if (!known || !S_ISREG(info.st_mode))
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "Cannot read \"" + name + "\": " +
+                        (known && S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"),
+                    source);
+}
+
+double fixedFrameTime() {
+    const char* value = std::getenv("SOLVANE_FIXED_FRAME_TIME");
+    if (!value || !*value)
+        return -1;
+    char* end = nullptr;
+    const double seconds = std::strtod(value, &end);
+    if (end == value || *end || !std::isfinite(seconds) || seconds < 0)
+        return -1;
+    return seconds;
+}
+
+SVApplication::SVApplication() = default;
+
+// Destructors never throw: each engine object is deleted only when it exists. The log goes
+// last, so that the engine's shut-down and the sound manager can still write to it.
+SVApplication::~SVApplication() {
+    try {
+        delete currentListener;
+        currentListener = nullptr;
+        delete world;
+        world = nullptr;
+        delete overlaySystem;
+        overlaySystem = nullptr;
+        mTextureMipmaps.reset();
+        delete root;
+        root = nullptr;
+        renderWindow = nullptr;
+        sceneManager = nullptr;
+        camera = nullptr;
+        delete soundManager;
+        soundManager = nullptr;
+        delete mLogManager;
+        mLogManager = nullptr;
+    } catch (...) {
+    }
+}
+
+void SVApplication::run(bool highQuality) {
+    mConfigFile = highQuality ? "ogreHQ.cfg" : "ogre.cfg";
+    if (highQuality)
+        SVGameData::getSingleton()->highQuality = true;
+
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        mLogManager = new Ogre::LogManager();
+        mLogManager->createLog(kLogFile, true, false, false)->addListener(&mConsoleLog);
+    }
+    requireRegularFile(kPluginsFile, "SVApplication::run");
+    requireRegularFile(mConfigFile, "SVApplication::run");
+    pinPlugins(readWholeFile(kPluginsFile));
+
+    root = new Ogre::Root(kPluginsFile, mConfigFile, kLogFile);
+    mTextureMipmaps = std::make_unique<SVTextureMipmaps>();
+    overlaySystem = new Ogre::OverlaySystem();
+
+    setupResources();
+    if (!configure())
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "Could not restore the engine configuration from \"" + mConfigFile +
+                        "\" with the render systems of \"Plugins.cfg\"",
+                    "SVApplication::run");
+    createSceneManager();
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    beforeLoadResources();
+    loadResources();
+    createSoundManager();
+    createWorld();
+    createCamera();
+    createViewports();
+    createFrameListener();
+
+    SVGameData* record = SVGameData::getSingleton();
+    while (!escapeRequested()) {
+        currentListener->createScene(sceneManager);
+        renderScene();
+
+        root->removeFrameListener(currentListener);
+        delete currentListener;
+        currentListener = nullptr;
+        delete world;
+        world = nullptr;
+
+        if (record->nextListener) {
+            currentListener = record->nextListener;
+            root->addFrameListener(currentListener);
+            createWorld();
+            record->nextListener = nullptr;
+        }
+
+        // One message between scenes; the 1 ms timer keeps the wait short.
+        Platform::Message message;
+        if (Platform::getMessage(message))
+            Platform::dispatchMessage(message);
+
+        if (!currentListener)
+            break;
+    }
+}
+
+bool SVApplication::configure() {
+    if (!root->restoreConfig())
+        return false;
+    root->initialise(false, "OGRE Render Window");
+    if (!gameWindow)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE,
+                    "There is no program window to render into (no X display?)",
+                    "SVApplication::configure");
+
+    // The configuration's window options (VSync among them) reach a window made by hand only
+    // through its parameter list.
+    Ogre::NameValuePairList parameters = root->getRenderSystem()->getRenderWindowDescription().miscParams;
+    parameters["externalWindowHandle"] =
+        std::to_string(static_cast<long>(Platform::nativeWindowId(gameWindow)));
+    renderWindow = root->createRenderWindow("Solvane Ora", 640, 480, false, &parameters);
+    renderWindow->setFullscreen(true, 640, 480);
+    return true;
+}
+
+void SVApplication::createSceneManager() {
+    sceneManager = root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
+                                            "SolvaneSM");
+    sceneManager->addRenderQueueListener(overlaySystem);
+}
+
+// The camera's own position and direction are deprecated in Ogre 1.12 in favour of scene
+// nodes, but still work; the scenes move this camera the same way.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void SVApplication::createCamera() {
+    camera = sceneManager->createCamera("PlayerCam");
+    camera->setPosition(Ogre::Vector3(0, 0, -20));
+    camera->lookAt(Ogre::Vector3(0, 0, 100));
+    camera->setNearClipDistance(5);
+    camera->setFOVy(Ogre::Degree(70));
+}
+#pragma GCC diagnostic pop
+
+void SVApplication::createViewports() {
+    Ogre::Viewport* viewport = renderWindow->addViewport(camera, 0, 0, 0, 1, 1);
+    viewport->setBackgroundColour(Ogre::ColourValue(0.98f, 0.98f, 0.98f, 1));
+}
+
+void SVApplication::setupResources() {
+    SVGameData::getSingleton()->load();
+
+    // Ogre's configuration file sorts its sections by name; the locations go in in file order.
+    // A damaged file is refused here, by name, before it can surface as some missing asset.
+    requireRegularFile(kResourcesFile, "SVApplication::setupResources");
+    mResourceLocations = parseResourceLocations(readWholeFile(kResourcesFile));
+    if (mResourceLocations.empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
+                    std::string("\"") + kResourcesFile + "\" names no resource location",
+                    "SVApplication::setupResources");
+    for (const ResourceLocation& l : mResourceLocations) {
+        std::error_code ec;
+        if (l.type == "FileSystem" && !std::filesystem::is_directory(l.name, ec))
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                        std::string("\"") + kResourcesFile + "\" names the folder \"" + l.name +
+                            "\" for resource group " + l.group + ", which does not exist",
+                        "SVApplication::setupResources");
+    }
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const ResourceLocation& l : mResourceLocations)
+        groups.addResourceLocation(l.name, l.type, l.group, false);
+}
+
+void SVApplication::createWorld() {
+    world = new SVWorld(sceneManager, 0);
+}
+
+void SVApplication::loadResources() {
+    const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    // Every scene fades with this curtain: locations that hold the wrong things show here,
+    // naming what was searched, rather than as a missing overlay of the first scene.
+    if (!Ogre::OverlayManager::getSingleton().getByName(kFadeOverlayName))
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
+                    std::string("The resource locations of \"") + kResourcesFile + "\" (" +
+                        describeLocations(mResourceLocations) + ") hold no overlay " + kFadeOverlayName,
+                    "SVApplication::loadResources");
+}
+
+void SVApplication::createSoundManager() {
+    soundManager = new SoundManager();
+    soundManager->Initialize();
+}
+
+void SVApplication::createFrameListener() {
+    currentListener = createActionTestEntry(renderWindow, camera);
+    if (!currentListener)
+        currentListener = new SVOpeningFrameListener(renderWindow, camera);
+    root->addFrameListener(currentListener);
+    new SVDebugText();
+}
+
+// Root::startRendering no longer pumps the window's messages, so the loop is ours: the
+// messages first (the window procedure updates the touch points and may raise escape), then
+// one frame, whose frameEnded decides whether the scene goes on, then a wait until the next
+// frame is due. Where the buffer swap does not wait for the display the loop would otherwise
+// render as fast as it can; the frame time Ogre measures includes the wait, so the game plays
+// the same. A fixed frame time is for deterministic runs, which need not wait.
+void SVApplication::renderScene() {
+    using Clock = std::chrono::steady_clock;
+    root->getRenderSystem()->_initRenderTargets();
+    root->clearEventTimes();
+    const double fixed = fixedFrameTime();
+    const Clock::time_point origin = Clock::now();
+    auto secondsNow = [&] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+    double due = 0;
+    for (;;) {
+        pumpMessages();
+        const bool goOn = fixed >= 0 ? root->renderOneFrame(static_cast<Ogre::Real>(fixed))
+                                     : root->renderOneFrame();
+        if (!goOn)
+            break;
+        if (fixed < 0) {
+            due = rules::nextFrameStart(due, secondsNow());
+            std::this_thread::sleep_until(origin + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(due)));
+        }
+    }
+}
+
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "game/app/SVConsoleLog.h"
+#include "game/rules/ResourceLocations.h"
+
+#include <OgrePrerequisites.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class SoundManager;
+
+namespace Ogre {
+class OverlaySystem;
+}
+
+namespace Solvane {
+
+class SVFrameListener;
+class SVTextureMipmaps;
+class SVWorld;
+
+// Owns the engine objects of the game and runs the scene loop: one scene listener at a time,
+// each with a fresh game world, until the escape flag is set.
+class SVApplication {
+public:
+    SVApplication();
+    virtual ~SVApplication();
+    SVApplication(const SVApplication&) = delete;
+    SVApplication& operator=(const SVApplication&) = delete;
+
+    // The whole life of the game; passes on any exception of the set-up or the scenes.
+    virtual void run(bool highQuality);
+    // False when the stored engine configuration cannot be restored.
+    virtual bool configure();
+    virtual void createSceneManager();
+    virtual void createCamera();
+    virtual void createViewports();
+    virtual void setupResources();
+    virtual void createWorld();
+    virtual void beforeLoadResources() {}
+    virtual void loadResources();
+    virtual void createSoundManager();
+    void createFrameListener();
+
+    Ogre::Root* root = nullptr;
+    Ogre::Camera* camera = nullptr;
+    Ogre::SceneManager* sceneManager = nullptr;
+    SVFrameListener* currentListener = nullptr;
+    Ogre::RenderWindow* renderWindow = nullptr;
+    SVWorld* world = nullptr;
+    SoundManager* soundManager = nullptr;
+    // Overlays are a library of their own: made after the root, before the resource groups
+    // are initialised, and deleted after the last listener and world.
+    Ogre::OverlaySystem* overlaySystem = nullptr;
+
+private:
+    // Renders frames of the current scene until its frameEnded returns false, pumping the
+    // window's messages before every frame.
+    void renderScene();
+
+    std::string mConfigFile;
+    // Makes the textures' mipmaps from the root's start to its end.
+    std::unique_ptr<SVTextureMipmaps> mTextureMipmaps;
+    // The engine log, made before the root so that its terminal echo is ours; deleted last.
+    Ogre::LogManager* mLogManager = nullptr;
+    SVConsoleLog mConsoleLog;
+    // What "resources.cfg" named, for the messages of a configuration that finds nothing.
+    std::vector<ResourceLocation> mResourceLocations;
+};
+
+// Refuses, by name, a file the engine is to read that is not a regular file that can be
+// opened (the engine's configuration reader never reaches the end of a folder).
+void requireRegularFile(const std::string& name, const char* source);
+
+// The frame time every frame gets when SOLVANE_FIXED_FRAME_TIME holds a number of seconds
+// that is finite and not negative; otherwise a negative value (use the real time).
+double fixedFrameTime();
+
+}

@@ -1,0 +1,9 @@
+#include "game/input/SVInputState.h"
+
+namespace Solvane {
+
+SVInputState inputState;
+
+void resetInputState() { inputState = SVInputState(); }
+
+}

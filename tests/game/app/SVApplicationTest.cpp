@@ -1,0 +1,129 @@
+#include "game/app/SVApplication.h"
+
+#include "game/app/SVConsoleLog.h"
+#include "tests/support/ScratchDir.h"
+
+#include <OgreException.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace Solvane;
+
+namespace {
+
+TEST(ResourceLocationsTest, KeepFileOrderOfSectionsAndSettings) {
+    const std::string text =
+        "# comment\n"
+        "[Zeta]\n"
+        "Zip=packs/z.zip\n"
+        "FileSystem = media \n"
+        "\n"
+        "[Alpha]\r\n"
+        "FileSystem:alpha/one\r\n"
+        "FileSystem\talpha/two\r\n"
+        "  # indented comment\n"
+        "no separator here\n";
+    const std::vector<ResourceLocation> expected = {
+        {"Zeta", "Zip", "packs/z.zip"},
+        {"Zeta", "FileSystem", "media"},
+        {"Alpha", "FileSystem", "alpha/one"},
+        {"Alpha", "FileSystem", "alpha/two"},
+    };
+    const std::vector<ResourceLocation> got = parseResourceLocations(text);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].group, expected[i].group);
+        EXPECT_EQ(got[i].type, expected[i].type);
+        EXPECT_EQ(got[i].name, expected[i].name);
+    }
+}
+
+TEST(FixedFrameTimeTest, OnlyFiniteNonNegativeNumbersFixTheFrameTime) {
+    struct Case {
+        const char* value;  // nullptr: unset
+        double expected;
+    };
+    const Case cases[] = {
+        {nullptr, -1}, {"", -1}, {"0.01", 0.01}, {"0", 0}, {"-0.5", -1},
+        {"abc", -1},   {"0.01x", -1}, {"nan", -1}, {"inf", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value)
+            setenv("SOLVANE_FIXED_FRAME_TIME", c.value, 1);
+        else
+            unsetenv("SOLVANE_FIXED_FRAME_TIME");
+        EXPECT_DOUBLE_EQ(fixedFrameTime(), c.expected);
+    }
+    unsetenv("SOLVANE_FIXED_FRAME_TIME");
+}
+
+TEST(RequireRegularFileTest, OnlyARegularFileThatOpensPasses) {
+    TestSupport::ScratchDir scratch;
+    TestSupport::writeFile(scratch.file("ogre.cfg"), "Render System=x\n");
+    TestSupport::writeFile(scratch.file("empty.cfg"), "");
+    std::filesystem::create_directory(scratch.file("folder.cfg"));
+    ASSERT_EQ(mkfifo(scratch.file("pipe.cfg").c_str(), 0644), 0);
+    std::filesystem::create_symlink(scratch.file("ogre.cfg"), scratch.file("link.cfg"));
+    struct Case {
+        const char* file;
+        const char* refusal;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"ogre.cfg", nullptr},
+        {"empty.cfg", nullptr},
+        {"link.cfg", nullptr},
+        {"folder.cfg", "Cannot read \"folder.cfg\": it is a folder"},
+        {"pipe.cfg", "Cannot read \"pipe.cfg\": it is not a regular file"},
+        {"missing.cfg", "Cannot read \"missing.cfg\": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            requireRegularFile(c.file, "test");
+            EXPECT_EQ(c.refusal, nullptr);
+        } catch (const Ogre::Exception& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.getDescription();
+            EXPECT_EQ(e.getDescription(), c.refusal);
+            EXPECT_EQ(e.getSource(), "test");
+        }
+    }
+}
+
+TEST(ConsoleLogTest, EchoesEscapedWarningsToStderrAndTheRestToStdout) {
+    struct Case {
+        Ogre::LogMessageLevel level;
+        bool masked;
+        const char* message;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {Ogre::LML_NORMAL, false, "Loading mesh", "Loading mesh\n", ""},
+        {Ogre::LML_TRIVIAL, false, "detail", "detail\n", ""},
+        {Ogre::LML_WARNING, false, "odd option", "", "odd option\n"},
+        {Ogre::LML_CRITICAL, false, "broken \x1b[31mred", "", "broken \\x1b[31mred\n"},
+        // Masked messages print themselves, once.
+        {Ogre::LML_CRITICAL, true, "fatal", "", ""},
+    };
+    SVConsoleLog echo;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        bool skip = false;
+        echo.messageLogged(c.message, c.level, c.masked, "Ogre.log", skip);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(err, c.err);
+        EXPECT_FALSE(skip);
+    }
+}
+
+}

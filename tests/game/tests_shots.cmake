@@ -1,6 +1,0 @@
-list(APPEND GAME_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/shots/ShotRulesTest.cpp
-)
-list(APPEND GAME_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/shots/ShotTest.cpp
-)

@@ -1,3 +1,0 @@
-list(APPEND INTEGRATION_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ScenesIntegrationTest.cpp
-)

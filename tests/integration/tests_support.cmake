@@ -1,4 +1,0 @@
-list(APPEND INTEGRATION_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ProgramRunnerTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScenarioLogTest.cpp
-)
