@@ -237,10 +237,13 @@ void SVGameData::load() {
     if (!error) {
         errno = 0;
         std::ifstream in(path, std::ios::binary);
-        if (!in.is_open())
+        if (!in.is_open()) {
             error = errno ? errno : EIO;
-        else if (reading = rules::readSaveValues(in, values, 2 * kStageCount); in.bad())
-            error = EIO;
+        } else {
+            reading = rules::readSaveValues(in, values, 2 * kStageCount);
+            if (in.bad())
+                error = EIO;
+        }
     }
     if (error) {
         mUnreadableReason = std::string("could not be read (") + std::strerror(error) + ")";
@@ -293,15 +296,17 @@ void SVGameData::saveResult(int stage) {
     // Write beside the old file and rename over it, so a failed write never costs the
     // scores already saved.
     const std::string temp = target + ".tmp";
-    const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Made with no more rights than the old file has, so that a private record is never
+    // readable by others, not even for a moment.
+    const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, regular ? mode : 0666);
     if (out < 0) {
         reportSaveFailure("creating", temp, errno);
         return;
     }
     if (!writeAll(out, text.data(), text.size()))
         error = errno;
-    // The old file's mode, given only to a file of our own (a stale temporary name may lead
-    // anywhere, a device included).
+    // The old file's mode in full, past the creation mask; given only to a file of our own
+    // (a stale temporary name may lead anywhere, a device included).
     struct stat made;
     if (!error && regular && fstat(out, &made) == 0 && S_ISREG(made.st_mode) && (made.st_mode & 0777) != mode &&
         fchmod(out, mode) != 0)
