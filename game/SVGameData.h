@@ -40,6 +40,16 @@ public:
 
 private:
     SVGameData();
+
+    // Why "save.dat" could not be read, or empty. Once set, the scores live in memory only
+    // for the rest of the process: a later save would overwrite what was never read.
+    std::string mUnreadableReason;
+    // A save was refused because the owner made "save.dat" read-only: loads keep the scores
+    // in memory until a save gets through.
+    bool mHeldInMemory;
+    // The line where the last load gave up on "save.dat", 0 when it read whole: its bytes
+    // are kept in a copy before the file is rewritten.
+    int mUnreadLine;
     SVGameData(const SVGameData&) = delete;
     SVGameData& operator=(const SVGameData&) = delete;
 };

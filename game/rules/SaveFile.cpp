@@ -8,6 +8,8 @@ namespace rules {
 
 namespace {
 
+using Traits = std::istream::traits_type;
+
 // The white space of the C locale, as formatted input skips it.
 bool isSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -35,27 +37,52 @@ bool parseInt(const std::string& token, int& value) {
     return true;
 }
 
+// Skips white space, counting the line feeds it passes into `line`. Leaves the next byte
+// unread; false at the end of the text.
+bool skipSpace(std::istream& in, int& line) {
+    for (Traits::int_type c = in.peek(); c != Traits::eof(); c = in.peek()) {
+        if (!isSpace(c))
+            return true;
+        if (c == '\n')
+            ++line;
+        in.get();
+    }
+    return false;
 }
 
-bool readSaveValue(std::istream& in, int& value) {
-    std::istream::int_type c = in.get();
-    while (c != std::istream::traits_type::eof() && isSpace(c))
-        c = in.get();
+bool readToken(std::istream& in, int& value) {
+    // The white space that ends the token is left for skipSpace to count.
     std::string token;
-    while (c != std::istream::traits_type::eof() && !isSpace(c)) {
+    for (Traits::int_type c = in.peek(); c != Traits::eof() && !isSpace(c); c = in.peek()) {
         if (token.size() == kLongestSaveValue)
             return false;
-        token += static_cast<char>(c);
-        c = in.get();
+        token += static_cast<char>(in.get());
     }
     return parseInt(token, value);
 }
 
-int readSaveValues(std::istream& in, int* values, int count) {
-    int read = 0;
-    while (read < count && readSaveValue(in, values[read]))
-        ++read;
-    return read;
+}
+
+bool readSaveValue(std::istream& in, int& value) {
+    int line = 1;
+    return skipSpace(in, line) && readToken(in, value);
+}
+
+SaveReading readSaveValues(std::istream& in, int* values, int count) {
+    SaveReading reading;
+    int line = 1;
+    while (reading.read < count) {
+        if (!skipSpace(in, line))
+            return reading;
+        if (!readToken(in, values[reading.read])) {
+            reading.badLine = line;
+            return reading;
+        }
+        ++reading.read;
+    }
+    if (skipSpace(in, line))
+        reading.badLine = line;
+    return reading;
 }
 
 std::string saveFileText(const int* values, int count) {

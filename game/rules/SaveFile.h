@@ -16,9 +16,19 @@ constexpr int kLongestSaveValue = 11;
 // `value` changes only on success.
 bool readSaveValue(std::istream& in, int& value);
 
+// What a reading of "save.dat" got: how many values, and whether the text read whole.
+struct SaveReading {
+    int read = 0;
+    // 0 when the text read whole, a short one included (fewer values, then only white
+    // space). Otherwise the line, from 1, where reading gave up: the first value that cannot
+    // be read, or the first text after the last value. Rewriting such a file loses what is
+    // there.
+    int badLine = 0;
+};
+
 // Reads up to `count` values in order into `values`, stopping at the first that cannot be
-// read; the values from there on keep what they held. Returns how many were read.
-int readSaveValues(std::istream& in, int* values, int count);
+// read; the values from there on keep what they held.
+SaveReading readSaveValues(std::istream& in, int* values, int count);
 
 // The text of "save.dat" for these values: each in decimal followed by a line feed.
 std::string saveFileText(const int* values, int count);

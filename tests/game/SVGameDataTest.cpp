@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -206,6 +207,227 @@ TEST_F(GameDataTest, FailedSaveIsLoggedOnceWithThePaths) {
         }
         std::filesystem::remove_all(scratch.file(c.blocked));
     }
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+}
+
+const char* const kTenValues = "100\n200\n300\n400\n500\n600\n700\n800\n900\n1000\n";
+
+TEST_F(GameDataTest, RecordThatCannotBeReadStaysInMemoryAndTheFileAsItWas) {
+    TestSupport::HeadlessOgre::get();
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"link to itself", [](const std::string& p) { std::filesystem::create_symlink("save.dat", p); },
+         "Too many levels of symbolic links"},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "Is a directory"},
+    };
+    // Root reads a file whatever its mode.
+    if (geteuid() != 0)
+        cases.push_back({"no rights",
+                         [](const std::string& p) {
+                             writeFile(p, kTenValues);
+                             chmod(p.c_str(), 0);
+                         },
+                         "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path());
+        data->reset();
+        fill(7);
+        c.make(path());
+        TestSupport::LogCapture log;
+        data->load();
+        EXPECT_EQ(log.countContaining("Could not read the scores from \"" + path() + "\" (" + c.reason +
+                                      "): they are kept in memory only"),
+                  1)
+            << log.text();
+        EXPECT_EQ(data->bestScore[0], 7) << "the record keeps what it held";
+
+        data->score = 50;
+        data->saveResult(0);
+        EXPECT_EQ(data->bestScore[0], 50);
+        EXPECT_EQ(data->totalScore[0], 57);
+        EXPECT_EQ(log.countContaining("The scores of this play are kept in memory only: \"" + path() +
+                                      "\" could not be read (" + c.reason + ")"),
+                  1)
+            << log.text();
+
+        // Even once the file reads again, this process neither re-reads nor writes it.
+        std::filesystem::remove_all(path());
+        writeFile(path(), kTenValues);
+        data->load();
+        EXPECT_EQ(data->score, 0);
+        EXPECT_EQ(data->totalScore[0], 57);
+        data->score = 1;
+        data->saveResult(1);
+        EXPECT_EQ(readFile(path()), kTenValues);
+        EXPECT_EQ(data->totalScore[1], 8);
+        EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(path() + ".bad"));
+    }
+    std::filesystem::remove_all(path());
+    data->reset();
+}
+
+TEST_F(GameDataTest, ReadOnlyRecordIsNotSavedUntilItsOwnerAllowsIt) {
+    TestSupport::HeadlessOgre::get();
+    writeFile(path(), kTenValues);
+    chmod(path().c_str(), 0444);
+    data->load();
+    TestSupport::LogCapture log;
+    data->score = 5000;
+    data->saveResult(0);
+    EXPECT_EQ(log.countContaining("The scores of this play are kept in memory only: \"" + path() + "\" is read-only"),
+              1)
+        << log.text();
+    EXPECT_EQ(readFile(path()), kTenValues);
+    EXPECT_EQ(modeOf(path()), 0444u);
+
+    // The refused play stays in memory across loads, and adds up with the next one.
+    data->load();
+    EXPECT_EQ(data->score, 0);
+    EXPECT_EQ(data->bestScore[0], 5000);
+    data->score = 10;
+    data->saveResult(0);
+    EXPECT_EQ(readFile(path()), kTenValues);
+    EXPECT_EQ(data->totalScore[0], 5210);
+
+    // Writable again: the next save writes everything memory holds, and loads read the file again.
+    chmod(path().c_str(), 0644);
+    data->load();
+    data->score = 0;
+    data->saveResult(4);
+    EXPECT_EQ(readFile(path()), "5000\n5210\n300\n400\n500\n600\n700\n800\n900\n1000\n");
+    writeFile(path(), "1\n2\n");
+    data->load();
+    EXPECT_EQ(data->bestScore[0], 1);
+}
+
+TEST_F(GameDataTest, SaveKeepsTheFileModeAndWritesThroughLinks) {
+    struct Case {
+        const char* name;
+        const char* link;    // what "save.dat" points to; nullptr: it is the file itself
+        const char* target;  // the file written, from the scratch folder
+        bool targetExists;
+        mode_t mode;
+    };
+    const std::string absolute = scratch.file("records/absolute.dat");
+    const Case cases[] = {
+        {"private file", nullptr, "save.dat", true, 0600},
+        {"group-readable file", nullptr, "save.dat", true, 0640},
+        {"relative link into a folder", "records/real.dat", "records/real.dat", true, 0600},
+        {"absolute link", absolute.c_str(), "records/absolute.dat", true, 0664},
+        {"chain of links", "chain", "records/real.dat", true, 0640},
+        {"link to a file not made yet", "records/new.dat", "records/new.dat", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path());
+        std::filesystem::remove_all(scratch.file("records"));
+        std::filesystem::remove_all(scratch.file("chain"));
+        std::filesystem::create_directory(scratch.file("records"));
+        const std::string target = scratch.file(c.target);
+        if (c.targetExists) {
+            writeFile(target, kTenValues);
+            chmod(target.c_str(), c.mode);
+        }
+        if (c.link)
+            std::filesystem::create_symlink(c.link, path());
+        if (c.link && std::string(c.link) == "chain")
+            std::filesystem::create_symlink("records/real.dat", scratch.file("chain"));
+        data->reset();
+        data->score = 7;
+        data->saveResult(2);
+        if (c.targetExists) {
+            EXPECT_EQ(readFile(target), "100\n200\n300\n400\n500\n607\n700\n800\n900\n1000\n");
+            EXPECT_EQ(modeOf(target), c.mode);
+        } else {
+            EXPECT_EQ(readFile(target), "0\n0\n0\n0\n7\n7\n0\n0\n0\n0\n");
+        }
+        if (c.link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path()));
+            EXPECT_EQ(std::filesystem::read_symlink(path()), c.link);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    }
+}
+
+TEST_F(GameDataTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
+    TestSupport::HeadlessOgre::get();
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* saved;  // after a play of 30 points on stage 0
+        int line;           // 0: no copy is kept
+    };
+    const std::string nines = "200000\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n";
+    const Case cases[] = {
+        {"bad best line", "abc\n" + nines, "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 1},
+        {"bad total line", "200000\n12abc\n" + nines.substr(7 * 1), "200000\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 2},
+        {"hexadecimal", "5\n6\n7\n8\n0x10\n" + nines, "30\n36\n7\n8\n0\n0\n0\n0\n0\n0\n", 5},
+        {"too large for an int", "5\n6\n7\n8\n9\n10\n11\n12\n13\n2147483648\n", "30\n36\n7\n8\n9\n10\n11\n12\n13\n0\n",
+         10},
+        {"NUL", std::string("5\n6\0\n", 5), "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 2},
+        {"text after the ten values", std::string(kTenValues) + "\nnote\n",
+         "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", 12},
+        {"short file", "5\n6\n", "30\n36\n0\n0\n0\n0\n0\n0\n0\n0\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"save.dat", "save.dat.bad"})
+            std::filesystem::remove_all(scratch.file(name));
+        writeFile(path(), c.file);
+        chmod(path().c_str(), 0640);
+        data->reset();
+        TestSupport::LogCapture log;
+        data->score = 30;
+        data->saveResult(0);
+        EXPECT_EQ(readFile(path()), c.saved);
+        if (c.line) {
+            EXPECT_EQ(readFile(path() + ".bad"), c.file);
+            EXPECT_EQ(modeOf(path() + ".bad"), 0640u);
+            EXPECT_EQ(log.countContaining("\"" + path() + "\" could not be read from line " + std::to_string(c.line) +
+                                          " on; its old bytes are kept in \"" + path() + ".bad\""),
+                      1)
+                << log.text();
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path() + ".bad"));
+        }
+        // The rewritten file reads whole: the next save keeps no copy of it.
+        data->load();
+        data->score = 0;
+        data->saveResult(0);
+        EXPECT_FALSE(std::filesystem::exists(path() + ".bad.2"));
+    }
+}
+
+TEST_F(GameDataTest, EarlierKeptCopiesAreNeverOverwritten) {
+    writeFile(path() + ".bad", "first");
+    writeFile(path() + ".bad.2", "second");
+    writeFile(path(), "x\n");
+    data->load();
+    data->saveResult(0);
+    EXPECT_EQ(readFile(path() + ".bad"), "first");
+    EXPECT_EQ(readFile(path() + ".bad.2"), "second");
+    EXPECT_EQ(readFile(path() + ".bad.3"), "x\n");
+
+    // Through a link the copy is kept beside the file the link points to.
+    std::filesystem::remove(path());
+    std::filesystem::create_directory(scratch.file("records"));
+    writeFile(scratch.file("records/real.dat"), "1\n2\n3\nbad\n");
+    std::filesystem::create_symlink("records/real.dat", path());
+    data->load();
+    data->saveResult(0);
+    EXPECT_EQ(readFile(scratch.file("records/real.dat.bad")), "1\n2\n3\nbad\n");
+    EXPECT_EQ(readFile(path()), "1\n2\n3\n0\n0\n0\n0\n0\n0\n0\n");
 }
 
 TEST_F(GameDataTest, StageOutsideTheTableChangesNothing) {

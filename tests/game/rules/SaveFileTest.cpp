@@ -84,20 +84,36 @@ TEST(SaveFileTest, ValuesAreReadInOrderUntilTheFirstBadOne) {
         std::string text;
         int read;
         int values[4];  // before reading: 7 7 7 7
+        int badLine;    // 0: the text read whole
     };
     const Case cases[] = {
-        {"1 2 3 4", 4, {1, 2, 3, 4}},
-        {"1 2 3 4 5 6", 4, {1, 2, 3, 4}},
-        {"1\n2\n", 2, {1, 2, 7, 7}},
-        {"1 x 3 4", 1, {1, 7, 7, 7}},
-        {std::string("1 2\0 3 4", 8), 1, {1, 7, 7, 7}},
-        {"", 0, {7, 7, 7, 7}},
+        {"1 2 3 4", 4, {1, 2, 3, 4}, 0},
+        {"1\n2\n3\n4\n\n \t\r\n", 4, {1, 2, 3, 4}, 0},
+        // A short text reads whole.
+        {"1\n2\n", 2, {1, 2, 7, 7}, 0},
+        {"", 0, {7, 7, 7, 7}, 0},
+        {"\n\n  \n", 0, {7, 7, 7, 7}, 0},
+        // The line of the first value that cannot be read, counted by line feeds alone.
+        {"abc\n2\n3\n4\n", 0, {7, 7, 7, 7}, 1},
+        {"1\nx\n3\n4", 1, {1, 7, 7, 7}, 2},
+        {"1\r\n2\r\n\r\n12abc\r\n", 2, {1, 2, 7, 7}, 4},
+        {"1\n2\n3\n0x10\n", 3, {1, 2, 3, 7}, 4},
+        {"1 x 3 4", 1, {1, 7, 7, 7}, 1},
+        {"1\n99999999999\n", 1, {1, 7, 7, 7}, 2},
+        {std::string("1\n2\0\n3 4", 9), 1, {1, 7, 7, 7}, 2},
+        {"1\n2\n3\n-", 3, {1, 2, 3, 7}, 4},
+        // Text after the last value is not read either.
+        {"1 2 3 4 5 6", 4, {1, 2, 3, 4}, 1},
+        {"1\n2\n3\n4\n\n# note\n", 4, {1, 2, 3, 4}, 6},
+        {std::string("1\n2\n3\n4\n\0", 9), 4, {1, 2, 3, 4}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(terminalSafe(c.text));
         std::istringstream in(c.text);
         int values[4] = {7, 7, 7, 7};
-        EXPECT_EQ(readSaveValues(in, values, 4), c.read);
+        const SaveReading reading = readSaveValues(in, values, 4);
+        EXPECT_EQ(reading.read, c.read);
+        EXPECT_EQ(reading.badLine, c.badLine);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(values[i], c.values[i]) << i;
     }

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using TestSupport::RunningProgram;
@@ -273,35 +275,118 @@ TEST(DamagedSetUp, PrintInAFolderTheGameCannotWriteIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(readFile(result.workPath("save.dat")), kSavedScores);
 }
 
-TEST(DamagedSetUp, DamagedSaveValuesKeepWhatTheRecordHeld) {
+// A damaged or guarded record, played once on Water (0 points, Escape at once): what the
+// file holds afterwards, and what stderr says about it. Files with carriage returns show
+// whether they were rewritten (the game writes line feeds only).
+TEST(DamagedSetUp, DamagedRecordIsNeverLost) {
+    const bool root = geteuid() == 0;
+    const std::string crlf = "100\r\n200\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    std::string nines;
+    for (int i = 0; i < 9; ++i)
+        nines += "200000\n";
+    const auto saveFile = [](const std::string& contents, mode_t mode) {
+        return [contents, mode](const std::string& data) {
+            writeFile(data + "/save.dat", contents);
+            ASSERT_EQ(chmod((data + "/save.dat").c_str(), mode), 0);
+        };
+    };
     struct Case {
         const char* name;
-        std::string contents;
-        const char* saved;  // after one play of 0 points on stage 0
+        std::function<void(const std::string& data)> make;
+        bool unprivileged;    // played as an ordinary user
+        bool needsRoot;       // the set-up needs another user than the one who plays
+        const char* watched;  // the file the scores land in, in the data folder
+        std::string saved;    // its bytes afterwards
+        mode_t mode;          // its mode afterwards
+        std::string message;  // once on stderr; empty: none is needed
+        std::string kept;     // the bytes of "save.dat.bad"; empty: none is kept
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
+        {"well-formed", saveFile(crlf, 0644), false, false, "save.dat", kSavedScores, 0644, "", ""},
+        // Root reads a file whatever its mode: the player's own unreadable file needs an
+        // ordinary user.
+        {"unreadable",
+         [&](const std::string& data) {
+             saveFile(crlf, 0)(data);
+             if (root) {
+                 ASSERT_EQ(chown((data + "/save.dat").c_str(), 65534, 65534), 0);
+             }
+         },
+         true, false, "save.dat", crlf, 0,
+         "The scores of this play are kept in memory only: \"save.dat\" could not be read (Permission denied)", ""},
+        {"another user's", saveFile(crlf, 0600), true, true, "save.dat", crlf, 0600,
+         "The scores of this play are kept in memory only: \"save.dat\" could not be read (Permission denied)", ""},
+        {"read-only", saveFile(crlf, 0444), false, false, "save.dat", crlf, 0444,
+         "The scores of this play are kept in memory only: \"save.dat\" is read-only", ""},
+        {"symbolic link",
+         [&](const std::string& data) {
+             fs::create_directory(data + "/records");
+             writeFile(data + "/records/real.dat", crlf);
+             ASSERT_EQ(chmod((data + "/records/real.dat").c_str(), 0600), 0);
+             fs::create_symlink("records/real.dat", data + "/save.dat");
+         },
+         false, false, "records/real.dat", kSavedScores, 0600, "", ""},
+        {"bad best line", saveFile("abc\n" + nines, 0644), false, false, "save.dat",
+         "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", 0644,
+         "\"save.dat\" could not be read from line 1 on; its old bytes are kept in \"save.dat.bad\"", "abc\n" + nines},
+        {"bad total line", saveFile("200000\n99999999999\n" + nines.substr(7), 0644), false, false, "save.dat",
+         "200000\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", 0644,
+         "\"save.dat\" could not be read from line 2 on; its old bytes are kept in \"save.dat.bad\"",
+         "200000\n99999999999\n" + nines.substr(7)},
         // Far longer than any int: given up after a few bytes, not read whole.
-        {"huge token", "100\n" + std::string(16 << 20, '7') + "\n300\n400\n", "100\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"},
-        {"NUL inside a token", std::string("100\n200\0\n300\n400\n", 17), "100\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"},
-        {"well-formed", kSavedScores, kSavedScores},
+        {"huge token", saveFile("100\n" + std::string(16 << 20, '7') + "\n300\n400\n", 0644), false, false,
+         "save.dat", "100\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", 0644,
+         "\"save.dat\" could not be read from line 2 on; its old bytes are kept in \"save.dat.bad\"",
+         "100\n" + std::string(16 << 20, '7') + "\n300\n400\n"},
+        {"NUL inside a token", saveFile(std::string("100\n200\0\n300\n400\n", 17), 0644), false, false, "save.dat",
+         "100\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", 0644,
+         "\"save.dat\" could not be read from line 2 on; its old bytes are kept in \"save.dat.bad\"",
+         std::string("100\n200\0\n300\n400\n", 17)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) {
+            std::cout << "skipped \"" << c.name << "\": making another user's file needs root\n";
+            continue;
+        }
         RunOptions options = gameOptions();
-        options.prepare = [&c](const std::string& root) { writeFile(dataPath(root, "save.dat"), c.contents); };
-        const std::string saved = c.saved;
+        options.unprivileged = c.unprivileged;
+        options.prepare = [&c](const std::string& root) {
+            const std::string data = root + "/data";
+            // An ordinary user may write the folder, so that only the record's own rights
+            // stand in the way.
+            if (c.unprivileged)
+                fs::permissions(data, fs::perms::all);
+            c.make(data);
+        };
         options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
         options.timeoutSeconds = 120;
-        options.drive = [&](RunningProgram& program) {
+        options.drive = [&c](RunningProgram& program) {
             ASSERT_TRUE(program.waitForLog(kInputReady, 60));
-            program.holdKeyUntil("Escape", [&] { return readFile(program.workPath("save.dat")) == saved; }, 60);
+            program.holdKeyUntil("Escape", [&] {
+                return (c.message.empty() || program.ogreLog().find(c.message) != std::string::npos) &&
+                       readFile(program.workPath(c.watched)) == c.saved;
+            }, 60);
             program.holdKeyUntil("Escape", [&] { return program.exited(); }, 40);
         };
         const RunResult result = TestSupport::runProgram(options);
         Cleanup cleanup{result};
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-        EXPECT_EQ(readFile(result.workPath("save.dat")), c.saved);
+        EXPECT_EQ(readFile(result.workPath(c.watched)), c.saved);
+        struct stat st;
+        ASSERT_EQ(stat(result.workPath(c.watched).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (!c.message.empty()) {
+            EXPECT_EQ(occurrences(result.stderrText, c.message), 1) << result.stderrText;
+        }
+        if (c.kept.empty())
+            EXPECT_FALSE(fs::exists(result.workPath("save.dat.bad")));
+        else
+            EXPECT_TRUE(readFile(result.workPath("save.dat.bad")) == c.kept) << "the kept copy differs";
+        EXPECT_EQ(fs::is_symlink(result.workPath("save.dat")), std::string(c.watched) != "save.dat");
+        EXPECT_FALSE(fs::exists(result.workPath("save.dat.tmp")));
+        EXPECT_FALSE(fs::exists(result.workPath(std::string(c.watched) + ".tmp")));
     }
 }
 
@@ -314,8 +399,9 @@ TEST(DamagedSetUp, BlockedSaveIsLoggedOnceAndTheOldFileKept) {
     const Case cases[] = {
         {"temporary file in the way", true,
          "Could not save the scores to \"save.dat\": creating \"save.dat.tmp\" failed (Is a directory)"},
+        // A folder cannot be read: nothing is written to replace it.
         {"save file is a folder", false,
-         "Could not save the scores to \"save.dat\": renaming \"save.dat.tmp\" to \"save.dat\" failed"},
+         "The scores of this play are kept in memory only: \"save.dat\" could not be read (Is a directory)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
