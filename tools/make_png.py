@@ -5,8 +5,9 @@ Rows, whitespace separated, '#' starts a comment:
     NAME.png WIDTH HEIGHT PATTERN R G B [A]
 PATTERN: solid, glow (radial fade to transparent), ring, checker, vgrad
 (colour at the top fading to black), frame (opaque border, clear inside),
-or cube (writes the six faces NAME_fr/_bk/_lf/_rt/_up/_dn.png of a sky cube).
-Colour channels are 0-255.
+rim (a bright line along the border, a dark edge inside it, then a faint band,
+clear inside), or cube (writes the six faces NAME_fr/_bk/_lf/_rt/_up/_dn.png
+of a sky cube). Colour channels are 0-255.
 """
 import math
 import os
@@ -32,6 +33,11 @@ def png_bytes(w, h, pixels):
 
 def clamp(v):
     return max(0, min(255, int(round(v))))
+
+
+def smooth(e0, e1, v):
+    t = max(0.0, min(1.0, (v - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
 
 
 def pattern(kind, w, h, rgba):
@@ -64,8 +70,21 @@ def pattern(kind, w, h, rgba):
         edge = min(x, y, w - 1 - x, h - 1 - y) < max(1, w // 16)
         return (r, g, b, a if edge else 0)
 
+    # Rows of whole pixels in from the border (of a 512 picture; scaled with the width), so that
+    # the picture can be magnified without filtering and keep sharp edges: a bright line with a
+    # white-hot middle, a dark edge that keeps it visible over bright backgrounds, then a faint
+    # band. Each row: how far the colour is lifted towards white, how much of it is kept, and
+    # the alpha. Clear pixels keep the colour, so that filtering does not darken the band.
+    rim_rows = [(0.35, 1, 1), (0.75, 1, 1), (0.35, 1, 1), (0, 0.12, 0.8), (0, 1, 0.3), (0, 1, 0.3), (0, 1, 0.12)]
+
+    def rim(x, y):
+        row = int(min(x, y, w - 1 - x, h - 1 - y) * 512 // w)
+        lift, keep, alpha = rim_rows[row] if row < len(rim_rows) else (0, 1, 0)
+        rgb = [(c + (255 - c) * lift) * keep for c in (r, g, b)]
+        return (clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2]), clamp(a * alpha))
+
     return {"solid": solid, "glow": glow, "ring": ring, "checker": checker,
-            "vgrad": vgrad, "frame": frame}[kind]
+            "vgrad": vgrad, "frame": frame, "rim": rim}[kind]
 
 
 def main():
@@ -96,7 +115,7 @@ def main():
                         out.write(png_bytes(w, h, pattern("vgrad" if face not in ("up", "dn") else "solid",
                                                           w, h, col)))
                 continue
-            if kind not in ("solid", "glow", "ring", "checker", "vgrad", "frame"):
+            if kind not in ("solid", "glow", "ring", "checker", "vgrad", "frame", "rim"):
                 sys.exit("%s:%d: unknown pattern %s" % (manifest, lineno, kind))
             with open(os.path.join(outdir, base + ".png"), "wb") as out:
                 out.write(png_bytes(w, h, pattern(kind, w, h, tuple(rgba))))
