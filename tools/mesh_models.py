@@ -374,22 +374,24 @@ def snake(sx, sy, sz):
 
 
 def spear(sx, sy, sz):
-    """A jade spear pointed the way it drives (+Z): a silver four-edged head with a glowing tip,
-    barbs and a red eye at its collar, gold bands on the shaft and four fins at the tail; it
-    rolls about its length as it flies. Its length is the row's sx, the long side of its box,
+    """A turquoise spear pointed the way it drives (+Z): a silver four-edged head with a glowing
+    tip, barbs and a red eye at its gold collar, dark bands on the shaft (light and dark, it
+    shows over any ground) and four dark fins at the tail that spin as it flies. Its length is the row's sx, the long side of its box,
     which the game keeps along x."""
     hl = sx / 2
     r = min(sy, sz) / 2
-    jade = (0.06, 0.7, 0.52)
-    fin = (0.25, 0.95, 0.75)
+    turquoise = (0.3, 1.0, 0.95)
+    dark = (0.06, 0.12, 0.3)
+    fin = (0.05, 0.32, 0.4)
     gold = (1.0, 0.8, 0.3)
-    silver = (0.86, 0.93, 1.0)
+    # Polished: as bright on every side.
+    silver = (0.92, 0.96, 1.0, GLOW)
     m = Model()
     m.bone("spear", None, (0, 0, 0))
     m.bone("fins", "spear", (0, 0, -0.85 * hl))
-    m.add(tube((0, 0, -0.9 * hl), (0, 0, 0.46 * hl), 0.32 * r, 0.32 * r, segs=8), jade, "spear")
-    for z in (-0.62, -0.2, 0.3):
-        m.add(place(torus(0.36 * r, 0.09 * r, segs=10, sides=4), (0, 0, z * hl), rx=math.pi / 2), gold, "spear")
+    m.add(tube((0, 0, -0.9 * hl), (0, 0, 0.46 * hl), 0.32 * r, 0.32 * r, segs=8), turquoise, "spear")
+    for z in (-0.5, -0.1):
+        m.add(tube((0, 0, (z - 0.04) * hl), (0, 0, (z + 0.04) * hl), 0.36 * r, 0.36 * r, segs=8), dark, "spear")
     # The head: two thin diamonds crossed along the shaft, then its hot tip.
     tip, wide, back = 0.93 * hl, 0.62 * hl, 0.42 * hl
     diamond = [(0, 0, tip), (r, 0, wide), (-r, 0, wide), (0, 0, back), (0, 0.14 * r, wide), (0, -0.14 * r, wide)]
@@ -409,10 +411,11 @@ def spear(sx, sy, sz):
         m.add(place(hull(blade, [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (1, 4, 5, 2), (2, 5, 3, 0)]), rz=k * math.pi / 2),
               fin, "fins")
 
-    # Seen from behind, the barbs and fins turn about the shaft; the fins flutter.
+    # The fins spin about the shaft and the whole spear bobs. Only the fins turn: the light is
+    # baked into the faces, and a rolling shaft would show its dark underside on top.
     def walk(p):
-        return {"spear": dict(rz=2 * math.pi * p, t=(0, 0.06 * r * wave(p, 0, 2), 0)),
-                "fins": dict(s=(1 + 0.12 * wave(p, 0, 4), 1 + 0.12 * wave(p, 0, 4), 1))}
+        return {"spear": dict(t=(0, 0.1 * r * wave(p, 0, 2), 0), rz=0.12 * wave(p, 0.25, 1)),
+                "fins": dict(rz=2 * math.pi * p)}
 
     m.anim("Walk", 0.8, walk, steps=16)
     return m
