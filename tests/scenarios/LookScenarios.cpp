@@ -92,11 +92,16 @@ std::vector<ScriptedEvent> looks()
     script.push_back({5.5, "let go: the ion shot", [](ScriptedPlay&) { release(kShotFinger); }});
     script.push_back({5.62, "ion shot", [](ScriptedPlay& play) { shoot(play, "ion"); }});
 
-    script.push_back({6.0, "Ballers where the feathers fly", [](ScriptedPlay& play) {
-                          const float ballers[][2] = {{70, 60}, {-70, 60}, {100, 40}, {-100, 40}};
-                          for (const auto& p : ballers)
-                              play.world().createEnemy<Solvane::EnemyBaller>(around(play, p[0], p[1]),
-                                                                             Ogre::Quaternion::IDENTITY, 0);
+    // The feathers fly out 50 and 70 degrees either side of the player's facing: a block on
+    // each side, across the 50-degree paths, shows where they strike.
+    script.push_back({6.0, "blocks where the feathers fly", [](ScriptedPlay& play) {
+                          for (int side : {-1, 1}) {
+                              const Ogre::Quaternion facing =
+                                  play.player()->getOrientation() *
+                                  Ogre::Quaternion(Ogre::Degree(50.0f * side), Ogre::Vector3::UNIT_Y);
+                              play.world().createBox(side < 0 ? "block_right" : "block_left", 40, 30, 4,
+                                                     around(play, -46.0f * side, 39), facing);
+                          }
                       }});
     script.push_back({6.5, "thunder start", [](ScriptedPlay& play) {
                           play.player()->energy = 100;
@@ -108,6 +113,10 @@ std::vector<ScriptedEvent> looks()
         script.push_back({6.52 + after, name, [name](ScriptedPlay& play) { shoot(play, name); }});
     }
 
+    script.push_back({7.5, "the blocks go", [](ScriptedPlay& play) {
+                          play.world().removeObject("block_right");
+                          play.world().removeObject("block_left");
+                      }});
     // Thunder mode and its wider camera are over after five seconds.
     script.push_back({12.0, "Spears crossing ahead, Ballers beside and behind", [](ScriptedPlay& play) {
                           const Ogre::Quaternion across =
