@@ -129,8 +129,8 @@ def pattern(kind, w, h, rgba):
         rgb = [(c + (255 - c) * lift) * keep for c in (r, g, b)]
         return (clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2]), clamp(a * alpha))
 
-    return {"solid": solid, "glow": glow, "ring": ring, "hotring": hotring, "bolt": bolt, "arrow": arrow, "checker": checker,
-            "vgrad": vgrad, "frame": frame, "rim": rim}[kind]
+    return {"solid": solid, "glow": glow, "ring": ring, "hotring": hotring, "bolt": bolt, "arrow": arrow,
+            "checker": checker, "vgrad": vgrad, "frame": frame, "rim": rim}[kind]
 
 
 def main():
@@ -161,7 +161,8 @@ def main():
                         out.write(png_bytes(w, h, pattern("vgrad" if face not in ("up", "dn") else "solid",
                                                           w, h, col)))
                 continue
-            if kind not in ("solid", "glow", "ring", "hotring", "bolt", "arrow", "checker", "vgrad", "frame", "rim"):
+            if kind not in ("solid", "glow", "ring", "hotring", "bolt", "arrow", "checker", "vgrad", "frame",
+                            "rim"):
                 sys.exit("%s:%d: unknown pattern %s" % (manifest, lineno, kind))
             with open(os.path.join(outdir, base + ".png"), "wb") as out:
                 out.write(png_bytes(w, h, pattern(kind, w, h, tuple(rgba))))
