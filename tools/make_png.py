@@ -3,10 +3,16 @@
 
 Rows, whitespace separated, '#' starts a comment:
     NAME.png WIDTH HEIGHT PATTERN R G B [A]
-PATTERN: solid, glow (radial fade to transparent), ring, checker, vgrad
+PATTERN: solid, glow (radial fade to transparent), ring, hotring (a ring whose
+colour is the row's along its middle and black towards its sides, for adding to
+a vertex colour, with a faint disc inside), bolt (a streak along its height: the
+row's colour along its middle and black towards its sides, for adding to a
+vertex colour, with alpha fading to its sides and ends), arrow (an arrow pointing
+up, the colour dimming towards its tail, in a dark outline), checker, vgrad
 (colour at the top fading to black), frame (opaque border, clear inside),
-or cube (writes the six faces NAME_fr/_bk/_lf/_rt/_up/_dn.png of a sky cube).
-Colour channels are 0-255.
+rim (a bright line along the border, a dark edge inside it, then a faint band,
+clear inside), or cube (writes the six faces NAME_fr/_bk/_lf/_rt/_up/_dn.png
+of a sky cube). Colour channels are 0-255.
 """
 import math
 import os
@@ -34,6 +40,11 @@ def clamp(v):
     return max(0, min(255, int(round(v))))
 
 
+def smooth(e0, e1, v):
+    t = max(0.0, min(1.0, (v - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
+
+
 def pattern(kind, w, h, rgba):
     r, g, b, a = rgba
 
@@ -51,6 +62,47 @@ def pattern(kind, w, h, rgba):
         t = max(0.0, 1 - d / 0.15)
         return (r, g, b, clamp(a * t))
 
+    def hotring(x, y):
+        dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+        d = math.hypot(dx, dy)
+        band = max(0.0, 1 - abs(d - 0.78) / 0.2)
+        hot = max(0.0, 1 - abs(d - 0.78) / 0.07)
+        disc = 0.18 * (1 - smooth(0.0, 0.78, d)) if d < 0.78 else 0.0
+        return (clamp(r * hot), clamp(g * hot), clamp(b * hot), clamp(a * max(band ** 1.5, disc)))
+
+    def bolt(x, y):
+        across = abs((x + 0.5) / w * 2 - 1)
+        along = abs((y + 0.5) / h * 2 - 1)
+        taper = 1 - smooth(0.55, 1.0, along)
+        hot = max(0.0, 1 - across / 0.3) * taper
+        glow = (1 - smooth(0.0, 1.0, across)) * taper
+        return (clamp(r * hot), clamp(g * hot), clamp(b * hot), clamp(a * glow))
+
+    # In pixels: the head from the tip down to half the height, then the shaft.
+    def in_arrow(px, py):
+        tip, base, bottom = 1.5, h * 0.5, h - 1.5
+        if tip <= py <= base:
+            return abs(px - w / 2) <= w * 0.47 * (py - tip) / (base - tip)
+        return base < py <= bottom and abs(px - w / 2) <= w * 0.2
+
+    def arrow(x, y):
+        fill = edge = 0
+        ring = [(math.cos(k * math.pi / 4) * 1.5, math.sin(k * math.pi / 4) * 1.5) for k in range(8)]
+        for i in range(4):
+            for j in range(4):
+                px, py = x + (i + 0.5) / 4, y + (j + 0.5) / 4
+                if in_arrow(px, py):
+                    fill += 1
+                elif any(in_arrow(px + ox, py + oy) for ox, oy in ring):
+                    edge += 1
+        fill, edge = fill / 16.0, edge / 16.0
+        k = 1 - 0.45 * y / max(1, h - 1)
+        alpha = fill + edge * 0.85
+        if alpha == 0:
+            return (r, g, b, 0)
+        share = fill / alpha
+        return (clamp(r * k * share), clamp(g * k * share), clamp(b * k * share), clamp(a * alpha))
+
     def checker(x, y):
         on = ((x * 8 // w) + (y * 8 // h)) % 2
         k = 1.0 if on else 0.6
@@ -64,8 +116,21 @@ def pattern(kind, w, h, rgba):
         edge = min(x, y, w - 1 - x, h - 1 - y) < max(1, w // 16)
         return (r, g, b, a if edge else 0)
 
-    return {"solid": solid, "glow": glow, "ring": ring, "checker": checker,
-            "vgrad": vgrad, "frame": frame}[kind]
+    # Rows of whole pixels in from the border (of a 512 picture; scaled with the width), so that
+    # the picture can be magnified without filtering and keep sharp edges: a bright line with a
+    # white-hot middle, a dark edge that keeps it visible over bright backgrounds, then a faint
+    # band. Each row: how far the colour is lifted towards white, how much of it is kept, and
+    # the alpha. Clear pixels keep the colour, so that filtering does not darken the band.
+    rim_rows = [(0.35, 1, 1), (0.75, 1, 1), (0.35, 1, 1), (0, 0.12, 0.8), (0, 1, 0.3), (0, 1, 0.3), (0, 1, 0.12)]
+
+    def rim(x, y):
+        row = int(min(x, y, w - 1 - x, h - 1 - y) * 512 // w)
+        lift, keep, alpha = rim_rows[row] if row < len(rim_rows) else (0, 1, 0)
+        rgb = [(c + (255 - c) * lift) * keep for c in (r, g, b)]
+        return (clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2]), clamp(a * alpha))
+
+    return {"solid": solid, "glow": glow, "ring": ring, "hotring": hotring, "bolt": bolt, "arrow": arrow,
+            "checker": checker, "vgrad": vgrad, "frame": frame, "rim": rim}[kind]
 
 
 def main():
@@ -96,7 +161,8 @@ def main():
                         out.write(png_bytes(w, h, pattern("vgrad" if face not in ("up", "dn") else "solid",
                                                           w, h, col)))
                 continue
-            if kind not in ("solid", "glow", "ring", "checker", "vgrad", "frame"):
+            if kind not in ("solid", "glow", "ring", "hotring", "bolt", "arrow", "checker", "vgrad", "frame",
+                            "rim"):
                 sys.exit("%s:%d: unknown pattern %s" % (manifest, lineno, kind))
             with open(os.path.join(outdir, base + ".png"), "wb") as out:
                 out.write(png_bytes(w, h, pattern(kind, w, h, tuple(rgba))))

@@ -374,38 +374,50 @@ def snake(sx, sy, sz):
 
 
 def spear(sx, sy, sz):
-    """A blue hub with a prow and eye to the front, on a long shaft that rolls between two blades."""
-    hx = sx / 2
+    """A turquoise spear pointed the way it drives (+Z): a silver four-edged head with a glowing
+    tip, barbs and a red eye at its gold collar, dark bands on the shaft (light and dark, it
+    shows over any ground) and four dark fins at the tail that spin as it flies. Its length is the row's sx, the long side of its box,
+    which the game keeps along x."""
+    hl = sx / 2
     r = min(sy, sz) / 2
-    steel = (0.35, 0.55, 0.95)
-    blade = (0.9, 0.95, 1.0)
+    turquoise = (0.3, 1.0, 0.95)
+    dark = (0.06, 0.12, 0.3)
+    fin = (0.05, 0.32, 0.4)
+    gold = (1.0, 0.8, 0.3)
+    # Polished: as bright on every side.
+    silver = (0.92, 0.96, 1.0, GLOW)
     m = Model()
-    m.bone("hub", None, (0, 0, 0))
-    m.bone("shaft", None, (0, 0, 0))
-    m.add(tube((-0.72 * hx, 0, 0), (0.72 * hx, 0, 0), 0.34 * r, 0.34 * r, segs=6), steel, "shaft")
-    for k in range(-4, 5):
-        if k == 0:
-            continue
-        m.add(place(torus(0.38 * r, 0.09 * r, segs=8, sides=4), (k * 0.16 * hx, 0, 0), rz=math.pi / 2),
-              (1.0, 0.85, 0.25), "shaft")
-    for sign in (-1, 1):
-        base, tip = sign * 0.7 * hx, sign * 1.0 * hx
-        for rot in (0.0, math.pi / 2):
-            pts = [(base, 0, 0.8 * r), (base, 0, -0.8 * r), (tip, 0, 0), (base - sign * 0.1 * hx, 0, 0)]
-            solid = []
-            for p in pts:
-                solid.append((p[0], 0.1 * r, p[2]))
-                solid.append((p[0], -0.1 * r, p[2]))
-            tris = hull(solid, [(0, 4, 2), (1, 3, 5), (0, 2, 3, 1), (4, 5, 3, 2), (0, 1, 5, 4)])
-            m.add(place(tris, rx=rot), blade, "shaft")
-    m.add(ellipsoid((0.7 * r, 0.7 * r, 0.7 * r), rings=6, segs=10), (0.15, 0.3, 0.8), "hub")
-    m.add(tube((0, 0, 0.5 * r), (0, 0, 1.0 * r), 0.3 * r, 0, segs=6), (1.0, 0.55, 0.15), "hub")
-    m.add(place(ellipsoid((0.2 * r, 0.15 * r, 0.1 * r), rings=4, segs=6), (0, 0.34 * r, 0.6 * r)), (0.5, 1.0, 1.0, GLOW), "hub")
+    m.bone("spear", None, (0, 0, 0))
+    m.bone("fins", "spear", (0, 0, -0.85 * hl))
+    m.add(tube((0, 0, -0.9 * hl), (0, 0, 0.46 * hl), 0.32 * r, 0.32 * r, segs=8), turquoise, "spear")
+    for z in (-0.5, -0.1):
+        m.add(tube((0, 0, (z - 0.04) * hl), (0, 0, (z + 0.04) * hl), 0.36 * r, 0.36 * r, segs=8), dark, "spear")
+    # The head: two thin diamonds crossed along the shaft, then its hot tip.
+    tip, wide, back = 0.93 * hl, 0.62 * hl, 0.42 * hl
+    diamond = [(0, 0, tip), (r, 0, wide), (-r, 0, wide), (0, 0, back), (0, 0.14 * r, wide), (0, -0.14 * r, wide)]
+    faces = [(0, 1, 4), (0, 4, 2), (0, 5, 1), (0, 2, 5), (3, 4, 1), (3, 2, 4), (3, 1, 5), (3, 5, 2)]
+    for rz in (0.0, math.pi / 2):
+        m.add(place(hull(diamond, faces), rz=rz), silver, "spear")
+    m.add(tube((0, 0, 0.8 * hl), (0, 0, 1.0 * hl), 0.22 * r, 0, segs=6), (1.0, 0.55, 0.2, GLOW), "spear")
+    # The collar: barbs swept back on either side and an eye looking ahead.
+    m.add(tube((0, 0, 0.4 * hl), (0, 0, 0.5 * hl), 0.42 * r, 0.3 * r, segs=8), gold, "spear")
+    for x in (-1, 1):
+        m.add(tube((x * 0.3 * r, 0, 0.46 * hl), (x * 1.1 * r, 0, 0.3 * hl), 0.16 * r, 0, segs=5), silver, "spear")
+    m.add(place(ellipsoid((0.2 * r, 0.2 * r, 0.12 * r), rings=4, segs=6), (0, 0.4 * r, 0.47 * hl)),
+          (1.0, 0.2, 0.25, GLOW), "spear")
+    for k in range(4):
+        blade = [(0.2 * r, 0.05 * r, -0.68 * hl), (0.95 * r, 0.05 * r, -0.96 * hl), (0.2 * r, 0.05 * r, -1.0 * hl),
+                 (0.2 * r, -0.05 * r, -0.68 * hl), (0.95 * r, -0.05 * r, -0.96 * hl), (0.2 * r, -0.05 * r, -1.0 * hl)]
+        m.add(place(hull(blade, [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (1, 4, 5, 2), (2, 5, 3, 0)]), rz=k * math.pi / 2),
+              fin, "fins")
 
+    # The fins spin about the shaft and the whole spear bobs. Only the fins turn: the light is
+    # baked into the faces, and a rolling shaft would show its dark underside on top.
     def walk(p):
-        return {"shaft": dict(rx=2 * math.pi * p), "hub": dict(t=(0, 0.08 * r * wave(p, 0, 2), 0))}
+        return {"spear": dict(t=(0, 0.1 * r * wave(p, 0, 2), 0), rz=0.12 * wave(p, 0.25, 1)),
+                "fins": dict(rz=2 * math.pi * p)}
 
-    m.anim("Walk", 0.8, walk, steps=12)
+    m.anim("Walk", 0.8, walk, steps=16)
     return m
 
 

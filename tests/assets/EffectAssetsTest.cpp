@@ -4,6 +4,7 @@
 #include "tests/support/HeadlessOgre.h"
 
 #include <Ogre.h>
+#include <OgreBillboardParticleRenderer.h>
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
 
@@ -40,6 +41,27 @@ TEST(EffectAssets, EveryNamedTemplateHasAnEmitter)
         EXPECT_LE(system->getParticleQuota(), 200u);
         sm->destroyParticleSystem(system);
     }
+}
+
+// Billboards that lie along their particle's motion have no direction without one: a particle
+// that leaves its emitter at rest is drawn as nothing.
+TEST(EffectAssets, ParticlesDrawnAlongTheirMotionMove)
+{
+    TestSupport::HeadlessOgre::get();
+    Ogre::ParticleSystemManager::ParticleSystemTemplateIterator templates =
+        Ogre::ParticleSystemManager::getSingleton().getTemplateIterator();
+    bool seen = false;
+    while (templates.hasMoreElements()) {
+        const Ogre::String name = templates.peekNextKey();
+        Ogre::ParticleSystem* system = templates.getNext();
+        const auto* renderer = dynamic_cast<const Ogre::BillboardParticleRenderer*>(system->getRenderer());
+        if (!renderer || renderer->getBillboardType() != Ogre::BBT_ORIENTED_SELF)
+            continue;
+        seen = true;
+        for (unsigned short i = 0; i < system->getNumEmitters(); ++i)
+            EXPECT_GT(system->getEmitter(i)->getMinParticleVelocity(), 0) << name << " emitter " << i;
+    }
+    EXPECT_TRUE(seen) << "the feathers' trails lie along their flight";
 }
 
 TEST(EffectAssets, EditedMaterialsHaveWhatTheGameEdits)

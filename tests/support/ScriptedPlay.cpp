@@ -6,7 +6,10 @@
 #include "game/app/SVProgram.h"
 #include "game/SVWorld.h"
 #include "game/actors/SVMyCharacter.h"
+#include "game/stages/StageArena.h"
+#include "game/stages/StageTables.h"
 
+#include <OgreCamera.h>
 #include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
@@ -24,22 +27,38 @@ ScriptedPlayOptions pendingOptions;
 
 Solvane::SVFrameListener* makeScriptedPlay(Ogre::RenderWindow* window, Ogre::Camera* camera)
 {
-    auto* play = new ScriptedPlay(window, camera, std::move(pendingScript), pendingOptions.sky);
-    play->stageIndex = pendingOptions.stageIndex;
-    return play;
+    return new ScriptedPlay(window, camera, std::move(pendingScript), pendingOptions);
 }
 }
 
 ScriptedPlay::ScriptedPlay(Ogre::RenderWindow* window, Ogre::Camera* camera, std::vector<ScriptedEvent> script,
-                           const Ogre::ColourValue& sky)
-    : SVActionFrameListener(window, camera), mScript(std::move(script)), mSky(sky)
+                           const ScriptedPlayOptions& options)
+    : SVActionFrameListener(window, camera), mScript(std::move(script)), mSky(options.sky),
+      mStageArena(options.stageArena)
 {
     introTime = 0;
+    stageIndex = options.stageIndex;
+}
+
+ScriptedPlay::~ScriptedPlay()
+{
+    Ogre::SceneManager* sm = camera ? camera->getSceneManager() : nullptr;
+    Solvane::stages::removeUpdrafts(sm, mUpdrafts, mUpdraftNodes);
+    if (mClouds)
+        Solvane::stages::destroyStageParticles(sm, Solvane::stages::kArenas[stageIndex].particleName, mClouds);
 }
 
 void ScriptedPlay::createScene(Ogre::SceneManager* sm)
 {
     SVActionFrameListener::createScene(sm);
+    if (mStageArena) {
+        // The Fire stage keeps its clouds apart from the sky particles, which the action
+        // scene destroys.
+        const auto& arena = Solvane::stages::kArenas[stageIndex];
+        Ogre::ParticleSystem*& particles = arena.stageIndex == Solvane::stages::kFireStage ? mClouds : skyParticles;
+        Solvane::stages::buildArena(*this, sm, arena, particles, mUpdrafts, mUpdraftNodes);
+        return;
+    }
     sm->setAmbientLight(Ogre::ColourValue(0.2f, 0.2f, 0.2f, 1));
     fieldSize = 1000;
     world().createPlane("ground", fieldSize, fieldSize, Ogre::Vector3(0, -30, 0),
@@ -106,7 +125,7 @@ int runScriptedPlay(std::vector<ScriptedEvent> script, const ScriptedPlayOptions
     pendingOptions = options;
     setenv("SOLVANE_FIXED_FRAME_TIME", std::to_string(options.frameSeconds).c_str(), 1);
     Solvane::setActionTestEntry(&makeScriptedPlay);
-    return Solvane::programMain("");
+    return Solvane::programMain(options.highQuality ? "hq" : "");
 }
 
 }

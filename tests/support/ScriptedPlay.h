@@ -2,11 +2,17 @@
 
 #include "game/scenes/SVActionFrameListener.h"
 
+#include "game/stages/UpdraftRect.h"
+
 #include <OgreColourValue.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace Ogre {
+class SceneNode;
+}
 
 namespace Solvane {
 class SVMyCharacter;
@@ -25,14 +31,19 @@ struct ScriptedEvent {
     std::function<void(ScriptedPlay&)> run;
 };
 
+struct ScriptedPlayOptions;
+
 // An action scene that plays a script: the real game program, its window and its world, with
-// the player on the first frame (no opening orbit), a dim stage light, a floor and a plain sky.
-// Steps drop actors through the world's factories, look at the state and take screenshots;
-// what they find goes to "Ogre.log" as lines starting "scenario" (ScenarioLog reads them back).
+// the player on the first frame (no opening orbit), a dim stage light, a floor and a plain sky,
+// or the whole arena of its stage (sky box, floor, walls, updrafts, particles, music) without
+// the stage's rules. Steps drop actors through the world's factories, look at the state and
+// take screenshots; what they find goes to "Ogre.log" as lines starting "scenario"
+// (ScenarioLog reads them back).
 class ScriptedPlay : public Solvane::SVActionFrameListener {
 public:
     ScriptedPlay(Ogre::RenderWindow* window, Ogre::Camera* camera, std::vector<ScriptedEvent> script,
-                 const Ogre::ColourValue& sky);
+                 const ScriptedPlayOptions& options);
+    ~ScriptedPlay() override;
 
     void createScene(Ogre::SceneManager* sceneManager) override;
     bool frameEnded(const Ogre::FrameEvent& event) override;
@@ -57,6 +68,10 @@ private:
     double mPlayTime = -1;
     bool mFinished = false;
     Ogre::ColourValue mSky;
+    bool mStageArena = false;
+    Solvane::UpdraftRect* mUpdrafts[4] = {};
+    Ogre::SceneNode* mUpdraftNodes[4] = {};
+    Ogre::ParticleSystem* mClouds = nullptr;
 };
 
 struct ScriptedPlayOptions {
@@ -64,6 +79,10 @@ struct ScriptedPlayOptions {
     double frameSeconds = 0.02;
     int stageIndex = 0;
     Ogre::ColourValue sky = Ogre::ColourValue(0.08f, 0.12f, 0.25f);
+    // The arena of stage `stageIndex` in place of the plain floor and sky.
+    bool stageArena = false;
+    // As the launcher's high-quality start: the high-quality configuration and the bloom.
+    bool highQuality = false;
 };
 
 // Runs the game program with a ScriptedPlay as its first scene and returns its exit status.

@@ -1,10 +1,11 @@
 #pragma once
 
-// One GL root for a test binary, with a render window of Ogre's own and the built data set in
-// group "General". Made on first use, left to the process end.
+// One GL root for a test binary, with a render window of Ogre's own, the overlay system and
+// the built data set in group "General". Made on first use, left to the process end.
 #include "tests/support/ScratchDir.h"
 
 #include <Ogre.h>
+#include <OgreOverlaySystem.h>
 
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::Viewport* viewport = nullptr;
+    Ogre::OverlaySystem* overlays = nullptr;
 
 private:
     GLRoot()
@@ -33,9 +35,12 @@ private:
         root->setRenderSystem(rs);
         root->initialise(false);
         window = root->createRenderWindow("bloom", 320, 240, false);
+        // Before the groups are initialised: it reads the overlay and font scripts.
+        overlays = new Ogre::OverlaySystem;
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(SOLVANE_MEDIA_DIR, "FileSystem", "General");
         Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
         sceneManager = root->createSceneManager();
+        sceneManager->addRenderQueueListener(overlays);
         camera = sceneManager->createCamera("PlayerCam");
         viewport = window->addViewport(camera);
     }
