@@ -223,6 +223,39 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
     }
 }
 
+// A damaged enemy mesh is named as the stage is made, before its play: not when the first
+// enemy of its kind appears (the Fire stage's first boss, ten seconds in), and not as an
+// animation error that names no file.
+TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& root)> damage;
+    };
+    const Case cases[] = {
+        {"boss skeleton removed", [](const std::string& root) { fs::remove(dataPath(root, "media/boss.skeleton")); }},
+        {"boss mesh cut in half",
+         [](const std::string& root) {
+             const std::string path = dataPath(root, "media/boss.mesh");
+             const std::string mesh = readFile(path);
+             writeFile(path, mesh.substr(0, mesh.size() / 2));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.env.push_back({"SOLVANE_ACTION_STAGE", "3"});
+        options.env.push_back({"SOLVANE_FIXED_FRAME_TIME", "0.05"});
+        options.timeoutSeconds = 60;
+        options.prepare = c.damage;
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        expectRefusedStart(result,
+                           "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no "
+                           "skeleton (is the file damaged?), needed by the enemies of the stages");
+        EXPECT_EQ(result.stderrText.find("Entity is not animated"), std::string::npos) << result.stderrText;
+    }
+}
+
 TEST(DamagedSetUp, PlugInThatThrowsAtStartIsReportedWhole) {
     RunOptions options = gameOptions();
     options.timeoutSeconds = 40;
