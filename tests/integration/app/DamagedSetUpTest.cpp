@@ -256,6 +256,33 @@ TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
     }
 }
 
+// Started from the launcher, nobody reads stderr: the reason stays on the screen in a box
+// until it is answered, and only then does the program end.
+TEST(DamagedSetUp, FailedStartIsShownInAMessageBoxUntilAnswered) {
+    RunOptions options = gameOptions();
+    options.env = {{"SOLVANE_NO_MESSAGE_BOX", "0"}};
+    options.timeoutSeconds = 60;
+    options.prepare = [](const std::string& root) { writeFile(dataPath(root, "resources.cfg"), ""); };
+    const std::vector<std::string> findBox{"search", "--onlyvisible", "--class", "^MessageBox$"};
+    bool shown = false;
+    bool waitsForTheAnswer = false;
+    options.drive = [&](RunningProgram& program) {
+        shown = program.waitFor([&] { return program.xdotool(findBox) == 0; }, 40);
+        if (!shown)
+            return;
+        program.waitFor([] { return false; }, 1);
+        waitsForTheAnswer = !program.exited();
+        std::vector<std::string> answer = findBox;
+        answer.insert(answer.end(), {"windowfocus", "--sync", "%1", "key", "Return"});
+        program.xdotool(answer);
+    };
+    const RunResult result = TestSupport::runProgram(options);
+    Cleanup cleanup{result};
+    EXPECT_TRUE(shown) << "no message box";
+    EXPECT_TRUE(waitsForTheAnswer);
+    expectRefusedStart(result, "\"resources.cfg\" names no resource location");
+}
+
 TEST(DamagedSetUp, PlugInThatThrowsAtStartIsReportedWhole) {
     RunOptions options = gameOptions();
     options.timeoutSeconds = 40;
