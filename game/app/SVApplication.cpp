@@ -37,6 +37,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -104,6 +105,19 @@ void pinPlugins(const std::string& pluginsText) {
                 break;
         }
     }
+}
+
+// The engine opens its log without a word when it cannot: say so once, or a run leaves no
+// trace and nobody knows why.
+void warnIfLogUnwritable() {
+    const int fd = ::open(kLogFile, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    const int error = errno;
+    std::cerr << "Cannot write the engine log \"" << kLogFile << "\" (" << std::strerror(error)
+              << "): the game goes on without a log" << std::endl;
 }
 
 std::string describeLocations(const std::vector<ResourceLocation>& locations) {
@@ -183,6 +197,7 @@ void SVApplication::run(bool highQuality) {
         SVGameData::getSingleton()->highQuality = true;
 
     if (!Ogre::LogManager::getSingletonPtr()) {
+        warnIfLogUnwritable();
         mLogManager = new Ogre::LogManager();
         mLogManager->createLog(kLogFile, true, false, false)->addListener(&mConsoleLog);
     }

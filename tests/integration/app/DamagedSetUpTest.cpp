@@ -283,6 +283,49 @@ TEST(DamagedSetUp, FailedStartIsShownInAMessageBoxUntilAnswered) {
     expectRefusedStart(result, "\"resources.cfg\" names no resource location");
 }
 
+// The engine log cannot be written: said once, and the game plays on without it.
+TEST(DamagedSetUp, UnwritableEngineLogIsSaidOnceAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        bool folder;  // otherwise a read-only file, for a run without the rights to change it
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder named Ogre.log", true, "Is a directory"},
+        {"a read-only Ogre.log", false, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.unprivileged = !c.folder;
+        options.prepare = [&c](const std::string& root) {
+            const std::string log = dataPath(root, "Ogre.log");
+            fs::remove_all(log);
+            if (c.folder) {
+                fs::create_directory(log);
+            } else {
+                writeFile(log, "");
+                fs::permissions(log, fs::perms(0444));
+            }
+        };
+        bool ready = false;
+        options.drive = [&](RunningProgram& program) {
+            // The log's echo on stdout is all there is to watch.
+            const std::string out = program.treeRoot() + "/.stdout";
+            ready = program.waitFor([&] { return readFile(out).find(kInputReady) != std::string::npos; }, 60);
+            program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        EXPECT_TRUE(ready) << result.stdoutText;
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        const std::string message =
+            std::string("Cannot write the engine log \"Ogre.log\" (") + c.why + "): the game goes on without a log";
+        EXPECT_EQ(occurrences(result.stderrText, message), 1) << result.stderrText;
+    }
+}
+
 TEST(DamagedSetUp, PlugInThatThrowsAtStartIsReportedWhole) {
     RunOptions options = gameOptions();
     options.timeoutSeconds = 40;
