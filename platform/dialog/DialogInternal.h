@@ -1,8 +1,8 @@
 #pragma once
 
-// Shared between the dialog layer's common code and its backends.
 #include <string>
 
+// Shared between the dialog layer's common code and its backends.
 namespace Platform::Internal {
 
 // The folder of the running executable (/proc/self/exe, links resolved), or "." when it
