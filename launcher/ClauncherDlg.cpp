@@ -118,13 +118,18 @@ void ClauncherDlg::OnBnClickedStartHq()
 }
 
 // The game inherits "data" as its working directory; the launcher goes back to where it was.
+// "data" lies beside the launcher's own program, as its pages do, whatever folder the launcher
+// was started from. Without "data" the start is tried in the launcher's own folder, so that it
+// fails as in an incomplete tree and never runs some "solvane" of the folder it was started in.
 void ClauncherDlg::startGame(const char* parameters)
 {
     std::string previous = Platform::GetCurrentDirectory();
-    bool entered = Platform::SetCurrentDirectory(kGameFolder);
-    std::intptr_t result = Platform::ShellExecute("open", kGameProgram, parameters);
-    if (entered)
+    std::intptr_t result = Platform::SE_ERR_PNF;
+    if (Platform::SetCurrentDirectory(Platform::programFolder())) {
+        Platform::SetCurrentDirectory(kGameFolder);
+        result = Platform::ShellExecute("open", kGameProgram, parameters);
         Platform::SetCurrentDirectory(previous);
+    }
 
     if (result <= 32) {
         char message[256];

@@ -27,7 +27,8 @@ int dialogUnitsToPixelsX(int dlu);
 int dialogUnitsToPixelsY(int dlu);
 
 // The program's resources (pictures, icons, pages) lie in the folder "<program>_res" beside
-// the executable: bitmap N is "bitmap_N.png", icon group N is "icon_N.png".
+// the executable: bitmap N is "bitmap_N.png", icon group N is "icon_N.png". programFolder()
+// is the folder of the running executable, whatever the current directory.
 std::string programFolder();
 std::string resourceFolder();
 std::string resourcePath(const std::string& kind, int id);

@@ -13,4 +13,8 @@ enum class MessageBoxIcon { None, Error };
 void showMessageBox(const std::string& caption, const std::string& text,
                     MessageBoxIcon icon, bool systemModal = false);
 
+// The same box for a text that is on stderr already: nothing more goes to stderr.
+void showMessageWindow(const std::string& caption, const std::string& text,
+                       MessageBoxIcon icon, bool systemModal = false);
+
 }

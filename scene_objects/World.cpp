@@ -162,6 +162,11 @@ const std::map<Ogre::String, Joint*>& World::getJoints() {
     return joints;
 }
 
+long long World::maxStepsPerCall() const {
+    const double steps = std::round(double(kMaxSecondsPerCall) / double(simulationStepSize));
+    return steps < 1 ? 1 : steps > 1e9 ? 1000000000LL : static_cast<long long>(steps);
+}
+
 // One call per rendered frame: the elapsed time plus the carried remainder is cut into fixed
 // steps of collision pass, ODE step and update pass; queued removals happen after the steps.
 void World::simulationStep(Ogre::Real elapsedSeconds) {
@@ -169,13 +174,17 @@ void World::simulationStep(Ogre::Real elapsedSeconds) {
         elapsedSeconds = 0;
     erasures.clear();
     const Ogre::Real t = leftoverTime + elapsedSeconds;
-    const long long n = static_cast<long long>(t / simulationStepSize);
+    // Compared before the cast: a huge frame's step count does not fit an integer.
+    const Ogre::Real whole = t / simulationStepSize;
+    const long long bound = maxStepsPerCall();
+    const bool beyondBound = !(whole < Ogre::Real(bound + 1));
+    const long long n = beyondBound ? bound : static_cast<long long>(whole);
     for (long long i = 0; i < n; ++i) {
         collideObjects();
         stepDynamics(simulationStepSize);
         updateObjects(simulationStepSize);
     }
-    leftoverTime = t - Ogre::Real(n) * simulationStepSize;
+    leftoverTime = beyondBound ? 0 : t - Ogre::Real(n) * simulationStepSize;
 
     while (!pendingRemovals.empty()) {
         const std::pair<Ogre::String, ApplicationObject*> request = pendingRemovals.front();

@@ -53,7 +53,13 @@ public:
     const ObjectMap& getObjects();
     const std::map<Ogre::String, Joint*>& getJoints();
 
+    // One call runs at most this much simulated time. A longer frame (the machine suspended,
+    // the process stopped in a debugger) would otherwise hold the game for as long again; the
+    // time beyond the bound is dropped, not carried, or the next frame would stall instead.
+    static constexpr Ogre::Real kMaxSecondsPerCall = 1;
     void simulationStep(Ogre::Real elapsedSeconds);
+    // The steps one call may run: kMaxSecondsPerCall at the current step size, at least one.
+    long long maxStepsPerCall() const;
     void collideObjects();
     void stepDynamics(Ogre::Real step);
     void updateObjects(Ogre::Real step);

@@ -38,6 +38,12 @@ void SVCharacter::setAnimation(Ogre::AnimationState* state)
 
 Ogre::AnimationState* SVCharacter::requireAnimation(const Ogre::String& animation)
 {
+    return requireAnimation(entity, animation, name);
+}
+
+Ogre::AnimationState* SVCharacter::requireAnimation(Ogre::Entity* entity, const Ogre::String& animation,
+                                                    const Ogre::String& neededBy)
+{
     if (entity && entity->hasAnimationState(animation))
         return entity->getAnimationState(animation);
     const Ogre::MeshPtr& mesh = entity ? entity->getMesh() : Ogre::MeshPtr();
@@ -48,7 +54,7 @@ Ogre::AnimationState* SVCharacter::requireAnimation(const Ogre::String& animatio
                                  : "";
     OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
                 "Mesh " + meshName + " of resource group " + group + " has no animation " + animation +
-                    why + ", needed by " + name,
+                    why + ", needed by " + neededBy,
                 "SVCharacter::requireAnimation");
 }
 

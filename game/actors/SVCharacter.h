@@ -25,6 +25,9 @@ public:
     // The entity's animation of that name. A mesh without it (a damaged file loads without
     // its skeleton) throws naming the mesh file and its resource group.
     Ogre::AnimationState* requireAnimation(const Ogre::String& name);
+    // The same check for any entity, naming who needs the animation.
+    static Ogre::AnimationState* requireAnimation(Ogre::Entity* entity, const Ogre::String& animation,
+                                                  const Ogre::String& neededBy);
 
     // Borrowed from the entity.
     std::map<Ogre::String, Ogre::AnimationState*> animations;

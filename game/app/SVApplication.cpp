@@ -37,6 +37,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -49,6 +50,7 @@ namespace {
 const char* const kResourcesFile = "resources.cfg";
 const char* const kPluginsFile = "Plugins.cfg";
 const char* const kLogFile = "Ogre.log";
+const char* const kFixedFrameTimeVariable = "SOLVANE_FIXED_FRAME_TIME";
 
 // The loop ends on the escape flag. A turn to portrait during play holds it raised for good.
 bool escapeRequested() {
@@ -105,6 +107,19 @@ void pinPlugins(const std::string& pluginsText) {
     }
 }
 
+// The engine opens its log without a word when it cannot: say so once, or a run leaves no
+// trace and nobody knows why.
+void warnIfLogUnwritable() {
+    const int fd = ::open(kLogFile, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    const int error = errno;
+    std::cerr << "Cannot write the engine log \"" << kLogFile << "\" (" << std::strerror(error)
+              << "): the game goes on without a log" << std::endl;
+}
+
 std::string describeLocations(const std::vector<ResourceLocation>& locations) {
     std::string text;
     for (const ResourceLocation& l : locations) {
@@ -134,15 +149,20 @@ void requireRegularFile(const std::string& name, const char* source) {
                     source);
 }
 
-double fixedFrameTime() {
-    const char* value = std::getenv("SOLVANE_FIXED_FRAME_TIME");
+// A frame of 0 s never moves the scenes' clocks (the result screen would wait for good), and
+// one of more than a second is more than the world steps in one frame.
+double fixedFrameTime(std::string& refusal) {
+    refusal.clear();
+    const char* value = std::getenv(kFixedFrameTimeVariable);
     if (!value || !*value)
         return -1;
     char* end = nullptr;
     const double seconds = std::strtod(value, &end);
-    if (end == value || *end || !std::isfinite(seconds) || seconds < 0)
-        return -1;
-    return seconds;
+    if (end != value && !*end && seconds > 0 && seconds <= 1)
+        return seconds;
+    refusal = std::string(kFixedFrameTimeVariable) + "=\"" + value +
+              "\" is ignored: the fixed frame time must be a number of seconds above 0 and at most 1";
+    return -1;
 }
 
 SVApplication::SVApplication() = default;
@@ -177,9 +197,14 @@ void SVApplication::run(bool highQuality) {
         SVGameData::getSingleton()->highQuality = true;
 
     if (!Ogre::LogManager::getSingletonPtr()) {
+        warnIfLogUnwritable();
         mLogManager = new Ogre::LogManager();
         mLogManager->createLog(kLogFile, true, false, false)->addListener(&mConsoleLog);
     }
+    std::string refusal;
+    mFixedFrameTime = fixedFrameTime(refusal);
+    if (!refusal.empty())
+        Ogre::LogManager::getSingleton().logMessage(refusal, Ogre::LML_WARNING);
     requireRegularFile(kPluginsFile, "SVApplication::run");
     requireRegularFile(mConfigFile, "SVApplication::run");
     pinPlugins(readWholeFile(kPluginsFile));
@@ -338,7 +363,7 @@ void SVApplication::renderScene() {
     using Clock = std::chrono::steady_clock;
     root->getRenderSystem()->_initRenderTargets();
     root->clearEventTimes();
-    const double fixed = fixedFrameTime();
+    const double fixed = mFixedFrameTime;
     const Clock::time_point origin = Clock::now();
     auto secondsNow = [&] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
     double due = 0;

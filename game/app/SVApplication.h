@@ -61,6 +61,8 @@ private:
     void renderScene();
 
     std::string mConfigFile;
+    // From SOLVANE_FIXED_FRAME_TIME, read once; negative: the real time.
+    double mFixedFrameTime = -1;
     // Makes the textures' mipmaps from the root's start to its end.
     std::unique_ptr<SVTextureMipmaps> mTextureMipmaps;
     // The engine log, made before the root so that its terminal echo is ours; deleted last.
@@ -75,7 +77,8 @@ private:
 void requireRegularFile(const std::string& name, const char* source);
 
 // The frame time every frame gets when SOLVANE_FIXED_FRAME_TIME holds a number of seconds
-// that is finite and not negative; otherwise a negative value (use the real time).
-double fixedFrameTime();
+// above 0 and at most 1; otherwise a negative value (use the real time). A value that is set
+// but not taken is explained in `refusal`; unset or empty, the refusal stays empty.
+double fixedFrameTime(std::string& refusal);
 
 }

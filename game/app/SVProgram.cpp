@@ -159,30 +159,35 @@ int programMain(const std::string& commandLine) {
 
     gameApplication = new SVApplication();
     const bool highQuality = !commandLine.empty();
-    int status = 0;
+    bool failed = true;
+    std::string fatal;
     try {
         gameApplication->run(highQuality);
+        failed = false;
     } catch (const Ogre::Exception& e) {
-        reportFatal(e.getFullDescription());
-        status = 1;
+        fatal = e.getFullDescription();
     } catch (const OIS::Exception& e) {
-        reportFatal(std::string("OIS exception: ") + e.eText + " in " + e.eFile + " line " +
-                    std::to_string(e.eLine));
-        status = 1;
+        fatal = std::string("OIS exception: ") + e.eText + " in " + e.eFile + " line " +
+                std::to_string(e.eLine);
     } catch (const std::exception& e) {
-        reportFatal(std::string("Exception: ") + e.what());
-        status = 1;
+        fatal = std::string("Exception: ") + e.what();
     } catch (...) {
-        reportFatal("Unknown exception");
-        status = 1;
+        fatal = "Unknown exception";
     }
+    if (failed)
+        reportFatal(fatal);
 
     delete gameApplication;
     gameApplication = nullptr;
     SVInputDevices::get().close();
 
+    // Started from the launcher, nobody reads stderr: the reason is shown in a box as well,
+    // once the engine has left full screen and the input devices have let the keyboard go.
+    if (failed)
+        Platform::showMessageWindow("", rules::terminalSafe(fatal), Platform::MessageBoxIcon::Error);
+
     reportRotationAtExit();
-    return status;
+    return failed ? 1 : 0;
 }
 
 }

@@ -47,6 +47,11 @@ inline constexpr EnemySpec kStarSpec{"star.mesh", "Action", 50, BodyShape::Spher
 inline constexpr EnemySpec kSnakeSpec{"snake.mesh", "Walk", 50, BodyShape::Sphere, 0.01f, 3, 3, 3, 1.5f,
                                "baller/born", 10, 20, "snake", 6, 500};
 
+// The snake's second animation, and what the boss builds from (its numbers are by level).
+inline constexpr const char* kSnakeAttackAnimation = "Attack";
+inline constexpr const char* kBossMesh = "boss.mesh";
+inline constexpr const char* kBossAnimation = "Walk";
+
 // The two plain chasers differ only in these numbers.
 struct ChaserSpec {
     const EnemySpec* enemy;

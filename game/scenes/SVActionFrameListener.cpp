@@ -9,12 +9,14 @@
 #include "game/actors/SVMyCharacter.h"
 #include "game/actors/enemies/SVEnemy.h"
 #include "game/rules/ActionRules.h"
+#include "game/rules/EnemyRules.h"
 #include "game/rules/Fades.h"
 #include "game/stages/StageFactory.h"
 #include "sound/SoundManager.h"
 
 #include <OgreCamera.h>
 #include <OgreCompositorManager.h>
+#include <OgreEntity.h>
 #include <OgreLogManager.h>
 #include <OgreOverlay.h>
 #include <OgreOverlayElement.h>
@@ -38,15 +40,23 @@ const char* const kHudOverlay = "action/display";
 // Shown by the player: the on-screen stick and the touch buttons.
 const char* const kControlOverlay = "control";
 
+// Every enemy mesh, with the animations its kinds take from it (null: no more).
 struct PreloadEntity {
     const char* entity;
     const char* mesh;
+    const char* animations[2];
 };
 const PreloadEntity kPreloads[] = {
-    {"prepareEntity1", "baller.mesh"}, {"prepareEntity2", "triangler.mesh"}, {"prepareEntity3", "cuber.mesh"},
-    {"prepareEntity4", "chakram.mesh"}, {"prepareEntity5", "star.mesh"},     {"prepareEntity6", "boss.mesh"},
-    {"prepareEntity7", "snake.mesh"},   {"prepareEntity8", "spear.mesh"},
+    {"prepareEntity1", kBallerSpec.mesh, {kBallerSpec.animation}},
+    {"prepareEntity2", kTrianglerSpec.mesh, {kTrianglerSpec.animation}},
+    {"prepareEntity3", kCuberSpec.mesh, {kCuberSpec.animation}},
+    {"prepareEntity4", kChakramSpec.mesh, {kChakramSpec.animation}},
+    {"prepareEntity5", kStarSpec.mesh, {kStarSpec.animation}},
+    {"prepareEntity6", kBossMesh, {kBossAnimation}},
+    {"prepareEntity7", kSnakeSpec.mesh, {kSnakeSpec.animation, kSnakeAttackAnimation}},
+    {"prepareEntity8", kSpearSpec.mesh, {kSpearSpec.animation}},
 };
+const char* const kPreloadNeededBy = "the enemies of the stages";
 
 struct AppearLine {
     const char* name;
@@ -97,8 +107,15 @@ SVActionFrameListener::SVActionFrameListener(Ogre::RenderWindow* window, Ogre::C
 
     Ogre::SceneManager* sm = currentSceneManager(camera);
     sm->clearScene();
-    for (const PreloadEntity& preload : kPreloads)
-        sm->createEntity(preload.entity, preload.mesh);
+    // A damaged enemy mesh (a lost skeleton) is named here, before the play, rather than
+    // when the first enemy of its kind appears.
+    for (const PreloadEntity& preload : kPreloads) {
+        Ogre::Entity* entity = sm->createEntity(preload.entity, preload.mesh);
+        for (const char* animation : preload.animations) {
+            if (animation)
+                SVCharacter::requireAnimation(entity, animation, kPreloadNeededBy);
+        }
+    }
 
     // Warm-up: loads the player's meshes, templates and sounds before play.
     delete new SVMyCharacter();

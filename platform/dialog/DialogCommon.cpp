@@ -37,7 +37,7 @@ bool Internal::dialogFailed() { return gDialogFailed; }
 int dialogUnitsToPixelsX(int dlu) { return scale(dlu, kDialogBaseUnitX, 4); }
 int dialogUnitsToPixelsY(int dlu) { return scale(dlu, kDialogBaseUnitY, 8); }
 
-std::string programFolder()
+std::string Internal::executableFolder()
 {
     std::string exe = executablePath();
     std::string::size_type slash = exe.rfind('/');

@@ -1,5 +1,7 @@
 #include "platform/fake/FakeDialog.h"
 
+#include "platform/dialog/DialogInternal.h"
+
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -11,6 +13,13 @@
 namespace Platform {
 
 namespace {
+
+// Empty: the test program's own folder.
+std::string& programFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
 
 std::deque<std::function<void(Dialog&)>>& events()
 {
@@ -106,6 +115,12 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate)
 }
 
 Dialog::~Dialog() = default;
+
+std::string programFolder()
+{
+    const std::string& folder = programFolderOverride();
+    return folder.empty() ? Internal::executableFolder() : folder;
+}
 
 bool initCommonControls()
 {
@@ -212,6 +227,12 @@ void reset()
 {
     record() = Record();
     events().clear();
+    programFolderOverride().clear();
+}
+
+void setProgramFolder(const std::string& folder)
+{
+    programFolderOverride() = folder;
 }
 
 void queue(std::function<void(Dialog&)> action)

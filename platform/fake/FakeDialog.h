@@ -44,7 +44,11 @@ struct Record {
 };
 
 Record& record();
+// Also makes programFolder() the test program's own folder again.
 void reset();
+// Where programFolder() says the program lies, as if it had been started from there: the
+// resources and whatever the program finds beside itself are looked for in that folder.
+void setProgramFolder(const std::string& folder);
 
 // Events for the next DoModal.
 void queueClick(int controlId);

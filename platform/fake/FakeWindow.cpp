@@ -195,6 +195,11 @@ Point screenToClient(const Window* window, Point screen) {
 void showMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon,
                     bool systemModal) {
     std::cerr << (caption.empty() ? "" : caption + ": ") << text << std::endl;
+    showMessageWindow(caption, text, icon, systemModal);
+}
+
+void showMessageWindow(const std::string& caption, const std::string& text, MessageBoxIcon icon,
+                       bool systemModal) {
     state().boxes.push_back({caption, text, icon, systemModal});
 }
 

@@ -15,6 +15,11 @@
 
 namespace Platform {
 
+std::string programFolder()
+{
+    return Internal::executableFolder();
+}
+
 namespace {
 
 // The strip behind the picture buttons matches the pictures' corners.

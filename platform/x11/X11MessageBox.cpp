@@ -5,7 +5,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <errno.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +36,60 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+int textWidth(Display* d, XftFont* font, const std::string& text) {
+    XGlyphInfo extents;
+    XftTextExtentsUtf8(d, font, reinterpret_cast<const FcChar8*>(text.data()),
+                       static_cast<int>(text.size()), &extents);
+    return extents.xOff;
+}
+
+// The longest start of `text` that fits `limit` pixels, cut between characters, at least one.
+std::size_t fittingPrefix(Display* d, XftFont* font, const std::string& text, int limit) {
+    std::size_t fits = 0;
+    for (std::size_t end = 1; end <= text.size(); ++end) {
+        const bool boundary = end == text.size() || (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+        if (!boundary)
+            continue;
+        if (fits && textWidth(d, font, text.substr(0, end)) > limit)
+            break;
+        fits = end;
+    }
+    return fits;
+}
+
+// A long error (a file name, an engine description) would run off the screen: lines wider
+// than `limit` pixels are broken at blanks, and a word longer than a line between characters.
+std::vector<std::string> wrapLines(Display* d, XftFont* font, const std::vector<std::string>& lines,
+                                   int limit) {
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines) {
+        if (textWidth(d, font, line) <= limit) {
+            wrapped.push_back(line);
+            continue;
+        }
+        std::string current;
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word) {
+            const std::string candidate = current.empty() ? word : current + " " + word;
+            if (textWidth(d, font, candidate) <= limit) {
+                current = candidate;
+                continue;
+            }
+            if (!current.empty())
+                wrapped.push_back(current);
+            current = word;
+            while (textWidth(d, font, current) > limit) {
+                const std::size_t cut = fittingPrefix(d, font, current, limit);
+                wrapped.push_back(current.substr(0, cut));
+                current.erase(0, cut);
+            }
+        }
+        wrapped.push_back(current);
+    }
+    return wrapped;
+}
+
 struct Layout {
     int padding = 16;
     int iconSize = 32;
@@ -45,7 +101,7 @@ struct Layout {
 };
 
 // One modal box on its own connection, so that it works before and after the program window.
-void runBox(Display* d, const std::string& caption, const std::vector<std::string>& lines,
+void runBox(Display* d, const std::string& caption, const std::vector<std::string>& givenLines,
             MessageBoxIcon icon, bool systemModal) {
     const int screen = DefaultScreen(d);
     Visual* visual = DefaultVisual(d, screen);
@@ -60,15 +116,14 @@ void runBox(Display* d, const std::string& caption, const std::vector<std::strin
     Layout l;
     l.lineHeight = font->ascent + font->descent + 2;
     l.textLeft = l.padding + (icon == MessageBoxIcon::Error ? l.iconSize + l.padding : 0);
-    int textWidth = 0;
-    for (const std::string& line : lines) {
-        XGlyphInfo extents;
-        XftTextExtentsUtf8(d, font, reinterpret_cast<const FcChar8*>(line.data()),
-                           static_cast<int>(line.size()), &extents);
-        textWidth = std::max(textWidth, static_cast<int>(extents.xOff));
-    }
+    const int widest = std::min(DisplayWidth(d, screen) - 2 * l.padding, 760);
+    const std::vector<std::string> lines =
+        wrapLines(d, font, givenLines, std::max(widest - l.textLeft - l.padding, 120));
+    int linesWidth = 0;
+    for (const std::string& line : lines)
+        linesWidth = std::max(linesWidth, textWidth(d, font, line));
     const int textHeight = static_cast<int>(lines.size()) * l.lineHeight;
-    l.width = std::max(l.textLeft + textWidth + l.padding, 200);
+    l.width = std::max(l.textLeft + linesWidth + l.padding, 200);
     l.height = l.padding + std::max(textHeight, l.iconSize) + l.padding + l.buttonH + l.padding;
     l.buttonX = (l.width - l.buttonW) / 2;
     l.buttonY = l.height - l.padding - l.buttonH;
@@ -84,6 +139,16 @@ void runBox(Display* d, const std::string& caption, const std::vector<std::strin
                                0, CopyFromParent, InputOutput, CopyFromParent,
                                CWBackPixel | CWEventMask, &wa);
     XStoreName(d, w, caption.c_str());
+    // Found by its class and process, as the box of this program, by window managers and tools.
+    XClassHint classHint;
+    std::string resName = program_invocation_short_name;
+    std::string resClass = "MessageBox";
+    classHint.res_name = &resName[0];
+    classHint.res_class = &resClass[0];
+    XSetClassHint(d, w, &classHint);
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
     Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, w, &deleteWindow, 1);
     Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
@@ -194,6 +259,11 @@ void runBox(Display* d, const std::string& caption, const std::vector<std::strin
 void showMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon,
                     bool systemModal) {
     std::cerr << (caption.empty() ? "" : caption + ": ") << text << std::endl;
+    showMessageWindow(caption, text, icon, systemModal);
+}
+
+void showMessageWindow(const std::string& caption, const std::string& text, MessageBoxIcon icon,
+                       bool systemModal) {
     if (boxesDisabled())
         return;
     Display* d = XOpenDisplay(nullptr);

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,24 @@ std::string startFailed(int number)
     return "ShellExecuteにおいて、エラー番号" + std::to_string(number) + "が発生しました";
 }
 
+// The scratch folder stands for the launcher's folder, with the launcher's pictures beside it,
+// and is also the current directory unless a test moves.
 class LauncherDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { Fake::reset(); }
+    void SetUp() override
+    {
+        Fake::reset();
+        std::filesystem::create_directory_symlink(Platform::resourceFolder(),
+                                                  home + "/" + theApp.appName() + "_res");
+        resetFake();
+    }
     void TearDown() override { Fake::reset(); }
+
+    void resetFake()
+    {
+        Fake::reset();
+        Fake::setProgramFolder(home);
+    }
 
     // Runs the dialog over the queued events and ends it with Escape.
     int run()
@@ -57,7 +72,7 @@ TEST_F(LauncherDialogTest, StartsTheGameInDataWithNoneOrHqAsItsCommandLine)
     writeStubGame("data/solvane");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        Fake::reset();
+        resetFake();
         Fake::queueClick(c.button);
         queueDirectoryCheck(home);
         EXPECT_EQ(run(), Platform::IDCANCEL);
@@ -107,6 +122,54 @@ TEST_F(LauncherDialogTest, WithoutDataEveryPressShowsTheShellErrorAndKeepsTheDir
     }
 }
 
+// Started from a desktop entry or a terminal elsewhere: the "data" beside the launcher is the
+// game's, and a "data" or "solvane" of the folder it was started in is never run.
+TEST_F(LauncherDialogTest, FromAnotherFolderTheGameStartsInTheDataBesideTheLauncher)
+{
+    struct Case {
+        const char* name;
+        bool dataBesideTheLauncher;
+        int error;  // 0: started
+    };
+    const Case cases[] = {
+        {"complete tree", true, 0},
+        {"no data beside the launcher", false, 2},
+    };
+    const std::string elsewhere = home + "/elsewhere";
+    makeFolder(elsewhere + "/data");
+    writeStubGame(elsewhere + "/data/solvane");
+    writeStubGame(elsewhere + "/solvane");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetFake();
+        removeFolder(home + "/data");
+        if (c.dataBesideTheLauncher) {
+            makeFolder(home + "/data");
+            writeStubGame(home + "/data/solvane");
+        }
+        ASSERT_TRUE(Platform::SetCurrentDirectory(elsewhere));
+        Fake::queueClick(IDC_START_HQ);
+        queueDirectoryCheck(elsewhere);
+        EXPECT_EQ(run(), Platform::IDCANCEL);
+        EXPECT_EQ(currentFolder(), elsewhere);
+        ASSERT_TRUE(Platform::SetCurrentDirectory(home));
+
+        if (c.error) {
+            ASSERT_EQ(Fake::record().messageBoxes.size(), 1u);
+            EXPECT_EQ(Fake::record().messageBoxes[0].text, startFailed(c.error));
+        } else {
+            EXPECT_TRUE(Fake::record().messageBoxes.empty());
+            std::vector<GameRun> runs = waitForRuns(home + "/data", 1, 10);
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs[0].args, std::vector<std::string>{"hq"});
+            EXPECT_EQ(runs[0].workDir, home + "/data");
+        }
+        // A wrong start is given half a second to show.
+        EXPECT_TRUE(waitForRuns(elsewhere, 1, 0.5).empty());
+        EXPECT_TRUE(waitForRuns(elsewhere + "/data", 1, 0.5).empty());
+    }
+}
+
 TEST_F(LauncherDialogTest, AFailedStartInDataShowsItsErrorNumberAndReturns)
 {
     struct Case {
@@ -123,7 +186,7 @@ TEST_F(LauncherDialogTest, AFailedStartInDataShowsItsErrorNumberAndReturns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fake::reset();
+        resetFake();
         removeFolder("data");
         makeFolder("data");
         if (!c.content)
@@ -165,7 +228,7 @@ TEST_F(LauncherDialogTest, EscapeCloseAndOkEndTheDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fake::reset();
+        resetFake();
         c.event();
         // Would start the game if the dialog had not ended.
         Fake::queueClick(IDC_START);

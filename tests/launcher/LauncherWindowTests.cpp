@@ -119,51 +119,68 @@ TestSupport::RunOptions launcherOptions()
 
 }
 
+// From its own folder, and from another one as a desktop entry or a terminal elsewhere starts
+// it: its page and the game are found beside its own program, and a "data" of the folder it
+// was started in is never used.
 TEST(LauncherWindowTest, ShowsStartsTheGameOnAClickAndEndsOnEscape)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
-    TestSupport::RunOptions options = launcherOptions();
-    options.prepare = [](const std::string& root) {
-        makeFolder(root + "/data");
-        writeStubGame(root + "/data/solvane");
+    struct Case {
+        const char* name;
+        const char* workDir;
     };
-    std::vector<GameRun> runs;
-    std::string dataFolder;
-    options.drive = [&](TestSupport::RunningProgram& program) {
-        dataFolder = realPath(program.treeRoot() + "/data");
-        std::string window = launcherWindow(program, 30);
-        ASSERT_FALSE(window.empty()) << "no launcher window";
-        std::map<std::string, int> g = geometry(program, window);
-        // 331 × 258 dialog units at 2 × 1.75 pixels each.
-        EXPECT_EQ(g["WIDTH"], 662);
-        EXPECT_EQ(g["HEIGHT"], 452);
-        // The web view shows the game page, from the files beside the launcher.
-        std::string banner;
-        EXPECT_TRUE(program.waitFor(
-            [&] { return isBannerBlue(banner = pixel(program, g["X"] + 400, g["Y"] + 12)); }, 30))
-            << "banner pixel " << banner;
+    const Case cases[] = {{"from its own folder", "."}, {"from another folder", "elsewhere"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::RunOptions options = launcherOptions();
+        options.workDir = c.workDir;
+        options.prepare = [](const std::string& root) {
+            makeFolder(root + "/data");
+            writeStubGame(root + "/data/solvane");
+            makeFolder(root + "/elsewhere/data");
+            writeStubGame(root + "/elsewhere/data/solvane");
+        };
+        std::vector<GameRun> runs;
+        std::vector<GameRun> wrongRuns;
+        std::string dataFolder;
+        options.drive = [&](TestSupport::RunningProgram& program) {
+            dataFolder = realPath(program.treeRoot() + "/data");
+            std::string window = launcherWindow(program, 30);
+            ASSERT_FALSE(window.empty()) << "no launcher window";
+            std::map<std::string, int> g = geometry(program, window);
+            // 331 × 258 dialog units at 2 × 1.75 pixels each.
+            EXPECT_EQ(g["WIDTH"], 662);
+            EXPECT_EQ(g["HEIGHT"], 452);
+            // The web view shows the game page, from the files beside the launcher.
+            std::string banner;
+            EXPECT_TRUE(program.waitFor(
+                [&] { return isBannerBlue(banner = pixel(program, g["X"] + 400, g["Y"] + 12)); }, 30))
+                << "banner pixel " << banner;
 
-        // "Game start" is the leftmost button of the row under the web view.
-        ASSERT_EQ(program.xdotool({"mousemove", "--sync", std::to_string(g["X"] + 96),
-                                   std::to_string(g["Y"] + 431)}),
-                  0);
-        if (const char* shot = std::getenv("LAUNCHER_SCREENSHOT")) {
-            program.waitFor([] { return false; }, 3);
-            program.screenshot(shot);
-        }
-        ASSERT_EQ(program.xdotool({"click", "1"}), 0);
-        runs = waitForRuns(program.treeRoot() + "/data", 1, 20);
-        program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
-    };
-    TestSupport::RunResult result = TestSupport::runProgram(options);
+            // "Game start" is the leftmost button of the row under the web view.
+            ASSERT_EQ(program.xdotool({"mousemove", "--sync", std::to_string(g["X"] + 96),
+                                       std::to_string(g["Y"] + 431)}),
+                      0);
+            if (const char* shot = std::getenv("LAUNCHER_SCREENSHOT")) {
+                program.waitFor([] { return false; }, 3);
+                program.screenshot(shot);
+            }
+            ASSERT_EQ(program.xdotool({"click", "1"}), 0);
+            runs = waitForRuns(program.treeRoot() + "/data", 1, 20);
+            wrongRuns = waitForRuns(program.treeRoot() + "/elsewhere/data", 1, 0.5);
+            program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
+        };
+        TestSupport::RunResult result = TestSupport::runProgram(options);
 
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_TRUE(runs[0].args.empty());
-    EXPECT_EQ(runs[0].workDir, dataFolder);
-    TestSupport::removeTree(result);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_TRUE(runs[0].args.empty());
+        EXPECT_EQ(runs[0].workDir, dataFolder);
+        EXPECT_TRUE(wrongRuns.empty());
+        TestSupport::removeTree(result);
+    }
 }
 
 TEST(LauncherWindowTest, FailedStartShowsTheMessageWithItsWarningSign)

@@ -63,12 +63,41 @@ TEST_F(WorldTest, CutsElapsedTimeIntoFixedStepsAndCarriesTheRest) {
     }
 }
 
-TEST_F(WorldTest, LongFrameRunsEveryStep) {
-    ProbeObject* probe = world->add("probe", &journal, Ogre::Vector3::ZERO);
-    world->simulationStep(2.0f);
-    // 2 / 0.01 in float is a hair under or over 200.
-    EXPECT_GE(probe->updates, 199);
-    EXPECT_LE(probe->updates, 200);
+TEST_F(WorldTest, OneCallRunsAtMostASecondOfStepsAndDropsTheRest) {
+    struct Case {
+        const char* name;
+        float leftover;
+        float frame;
+        int steps;
+        float left;
+    };
+    const float huge = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        // Up to the bound the remainder rule holds as for any frame.
+        {"half a second", 0, 0.5f, 50, 0},
+        {"a second and a half step", 0, 1.005f, 100, 0.005f},
+        {"a remainder that reaches the bound", 0.005f, 1.0f, 100, 0.005f},
+        // Beyond it, a second of steps and nothing carried.
+        {"two seconds", 0, 2.0f, 100, 0},
+        {"a remainder that passes the bound", 0.009f, 1.005f, 100, 0},
+        {"a day and more", 0, 1e5f, 100, 0},
+        {"the largest float", 0.005f, huge, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::setLeftoverTime(c.leftover);
+        ProbeObject* probe = world->add("probe", &journal, Ogre::Vector3::ZERO);
+        world->simulationStep(c.frame);
+        EXPECT_EQ(probe->updates, c.steps);
+        EXPECT_NEAR(World::getLeftoverTime(), c.left, 1e-5);
+        // Nothing dropped comes back: the next frame runs its own steps only.
+        world->simulationStep(0.02f);
+        EXPECT_EQ(probe->updates, c.steps + 2);
+        world->clear();
+    }
+    EXPECT_EQ(world->maxStepsPerCall(), 100);
+    world->setSimulationStepSize(0.02f);
+    EXPECT_EQ(world->maxStepsPerCall(), 50);
 }
 
 TEST_F(WorldTest, NewWorldInheritsTheRemainder) {

@@ -14,7 +14,7 @@
 namespace Solvane {
 
 namespace {
-constexpr const char* kWalk = "Walk";
+constexpr const char* kWalk = kBossAnimation;
 const Ogre::ColourValue kRingColour(1, 0.3f, 0.2f, 0.5f);
 }
 
@@ -51,7 +51,7 @@ void EnemyBoss::setUp(const Ogre::String& name)
     energy = 0;
     thrust = Ogre::Vector3(b.thrustX, b.thrustY, b.thrustZ);
 
-    entity = sm->createEntity(name, "boss.mesh");
+    entity = sm->createEntity(name, kBossMesh);
     sceneNode = sm->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     damageBillboards = sm->createBillboardSet(name + "_damage", 0);
     damageBillboards->setMaterialName("effect/ring2");

@@ -5,8 +5,8 @@
 namespace Solvane {
 
 namespace {
-constexpr const char* kWalk = "Walk";
-constexpr const char* kAttack = "Attack";
+constexpr const char* kWalk = kSnakeSpec.animation;
+constexpr const char* kAttack = kSnakeAttackAnimation;
 }
 
 EnemySnake::EnemySnake(const Ogre::String& name, int level) : SVEnemy(name, level)

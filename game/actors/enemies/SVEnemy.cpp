@@ -121,7 +121,7 @@ void SVEnemy::createBody(const EnemySpec& spec)
 
 void SVEnemy::addAnimation(const char* animation)
 {
-    animations[animation] = entity->getAnimationState(animation);
+    animations[animation] = requireAnimation(animation);
 }
 
 Ogre::SceneNode* SVEnemy::createEffectNode()

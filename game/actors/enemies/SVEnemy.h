@@ -49,6 +49,7 @@ protected:
     void createVisual(const Ogre::String& name, const char* mesh, Ogre::Real scale);
     // Body, mass and geometry; the new enemy neither moves nor touches anything and is hidden.
     void createBody(const EnemySpec& spec);
+    // Throws naming the mesh file when the entity lacks the animation.
     void addAnimation(const char* animation);
 
     // A new unnamed child of the enemy's node, destroyed with the enemy.

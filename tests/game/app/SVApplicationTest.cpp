@@ -43,14 +43,20 @@ TEST(ResourceLocationsTest, KeepFileOrderOfSectionsAndSettings) {
     }
 }
 
-TEST(FixedFrameTimeTest, OnlyFiniteNonNegativeNumbersFixTheFrameTime) {
+TEST(FixedFrameTimeTest, OnlyMoreThanNothingAndAtMostASecondFixesTheFrameTime) {
     struct Case {
         const char* value;  // nullptr: unset
-        double expected;
+        double expected;    // negative: the real time
+        bool refused;       // said so, naming the value
     };
     const Case cases[] = {
-        {nullptr, -1}, {"", -1}, {"0.01", 0.01}, {"0", 0}, {"-0.5", -1},
-        {"abc", -1},   {"0.01x", -1}, {"nan", -1}, {"inf", -1},
+        {nullptr, -1, false}, {"", -1, false},
+        {"0.01", 0.01, false}, {"1", 1, false}, {"1e-6", 1e-6, false}, {" 0.5", 0.5, false},
+        // Nothing moves in a frame of 0 s, and more than a second is more than one frame steps.
+        {"0", -1, true}, {"-0", -1, true}, {"1.0001", -1, true}, {"1e39", -1, true},
+        {"-1", -1, true}, {"-0.5", -1, true},
+        {"abc", -1, true}, {"0.01x", -1, true}, {"0.01 ", -1, true},
+        {"nan", -1, true}, {"inf", -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
@@ -58,7 +64,14 @@ TEST(FixedFrameTimeTest, OnlyFiniteNonNegativeNumbersFixTheFrameTime) {
             setenv("SOLVANE_FIXED_FRAME_TIME", c.value, 1);
         else
             unsetenv("SOLVANE_FIXED_FRAME_TIME");
-        EXPECT_DOUBLE_EQ(fixedFrameTime(), c.expected);
+        std::string refusal = "left from before";
+        EXPECT_DOUBLE_EQ(fixedFrameTime(refusal), c.expected);
+        if (c.refused)
+            EXPECT_EQ(refusal, std::string("SOLVANE_FIXED_FRAME_TIME=\"") + c.value +
+                                   "\" is ignored: the fixed frame time must be a number of seconds "
+                                   "above 0 and at most 1");
+        else
+            EXPECT_EQ(refusal, "");
     }
     unsetenv("SOLVANE_FIXED_FRAME_TIME");
 }

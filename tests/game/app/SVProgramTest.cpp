@@ -154,6 +154,26 @@ TEST_F(ProgramTest, NoDisplayEndsWithItsNameBeforeAnythingElse) {
     EXPECT_EQ(gameApplication, nullptr);
 }
 
+// Started from the launcher nobody reads stderr: a failed run is also shown in a box, after
+// the engine has shut down, while stderr gets the message once.
+TEST_F(ProgramTest, AFailedRunIsShownInABoxAsWellAsOnStderr) {
+    TestSupport::ScratchDir scratch;  // holds no "Plugins.cfg"
+    Platform::Fake::reset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(programMain(""), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string message = "Cannot read \"Plugins.cfg\": No such file or directory";
+    const std::size_t first = err.find(message);
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(message, first + 1), std::string::npos) << err;
+    ASSERT_EQ(Platform::Fake::messageBoxes().size(), 1u);
+    const auto& box = Platform::Fake::messageBoxes()[0];
+    EXPECT_EQ(box.caption, "");
+    EXPECT_NE(box.text.find(message), std::string::npos) << box.text;
+    EXPECT_EQ(box.icon, Platform::MessageBoxIcon::Error);
+    EXPECT_EQ(gameApplication, nullptr);
+}
+
 TEST_F(ProgramTest, FailedClassRegistrationEndsSilently) {
     // The fixture already holds the class "Window", so the program's registration fails.
     const std::size_t windowsBefore = Platform::Fake::createdWindows().size();

@@ -225,6 +225,109 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
     }
 }
 
+// A damaged enemy mesh is named as the stage is made, before its play: not when the first
+// enemy of its kind appears (the Fire stage's first boss, ten seconds in), and not as an
+// animation error that names no file.
+TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& root)> damage;
+    };
+    const Case cases[] = {
+        {"boss skeleton removed", [](const std::string& root) { fs::remove(dataPath(root, "media/boss.skeleton")); }},
+        {"boss mesh cut in half",
+         [](const std::string& root) {
+             const std::string path = dataPath(root, "media/boss.mesh");
+             const std::string mesh = readFile(path);
+             writeFile(path, mesh.substr(0, mesh.size() / 2));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.env.push_back({"SOLVANE_ACTION_STAGE", "3"});
+        options.env.push_back({"SOLVANE_FIXED_FRAME_TIME", "0.05"});
+        options.timeoutSeconds = 60;
+        options.prepare = c.damage;
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        expectRefusedStart(result,
+                           "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no "
+                           "skeleton (is the file damaged?), needed by the enemies of the stages");
+        EXPECT_EQ(result.stderrText.find("Entity is not animated"), std::string::npos) << result.stderrText;
+    }
+}
+
+// Started from the launcher, nobody reads stderr: the reason stays on the screen in a box
+// until it is answered, and only then does the program end.
+TEST(DamagedSetUp, FailedStartIsShownInAMessageBoxUntilAnswered) {
+    RunOptions options = gameOptions();
+    options.env = {{"SOLVANE_NO_MESSAGE_BOX", "0"}};
+    options.timeoutSeconds = 60;
+    options.prepare = [](const std::string& root) { writeFile(dataPath(root, "resources.cfg"), ""); };
+    const std::vector<std::string> findBox{"search", "--onlyvisible", "--class", "^MessageBox$"};
+    bool shown = false;
+    bool waitsForTheAnswer = false;
+    options.drive = [&](RunningProgram& program) {
+        shown = program.waitFor([&] { return program.xdotool(findBox) == 0; }, 40);
+        if (!shown)
+            return;
+        program.waitFor([] { return false; }, 1);
+        waitsForTheAnswer = !program.exited();
+        std::vector<std::string> answer = findBox;
+        answer.insert(answer.end(), {"windowfocus", "--sync", "%1", "key", "Return"});
+        program.xdotool(answer);
+    };
+    const RunResult result = TestSupport::runProgram(options);
+    Cleanup cleanup{result};
+    EXPECT_TRUE(shown) << "no message box";
+    EXPECT_TRUE(waitsForTheAnswer);
+    expectRefusedStart(result, "\"resources.cfg\" names no resource location");
+}
+
+// The engine log cannot be written: said once, and the game plays on without it.
+TEST(DamagedSetUp, UnwritableEngineLogIsSaidOnceAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        bool folder;  // otherwise a read-only file, for a run without the rights to change it
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder named Ogre.log", true, "Is a directory"},
+        {"a read-only Ogre.log", false, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.unprivileged = !c.folder;
+        options.prepare = [&c](const std::string& root) {
+            const std::string log = dataPath(root, "Ogre.log");
+            fs::remove_all(log);
+            if (c.folder) {
+                fs::create_directory(log);
+            } else {
+                writeFile(log, "");
+                fs::permissions(log, fs::perms(0444));
+            }
+        };
+        bool ready = false;
+        options.drive = [&](RunningProgram& program) {
+            // The log's echo on stdout is all there is to watch.
+            const std::string out = program.treeRoot() + "/.stdout";
+            ready = program.waitFor([&] { return readFile(out).find(kInputReady) != std::string::npos; }, 60);
+            program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        EXPECT_TRUE(ready) << result.stdoutText;
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        const std::string message =
+            std::string("Cannot write the engine log \"Ogre.log\" (") + c.why + "): the game goes on without a log";
+        EXPECT_EQ(occurrences(result.stderrText, message), 1) << result.stderrText;
+    }
+}
+
 TEST(DamagedSetUp, PlugInThatThrowsAtStartIsReportedWhole) {
     RunOptions options = gameOptions();
     options.timeoutSeconds = 40;

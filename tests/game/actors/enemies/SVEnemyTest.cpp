@@ -12,6 +12,7 @@
 #include "tests/game/actors/enemies/EnemyFixture.h"
 
 #include <OgreEntity.h>
+#include <OgreException.h>
 #include <OgreBillboardSet.h>
 #include <OgreParticleSystem.h>
 
@@ -308,4 +309,28 @@ TEST_F(EnemyBaseTest, ABlasterBoltShootsABallerDown)
     ASSERT_EQ(1u, world->getObjects().count("item0"));
     EXPECT_NE(nullptr, dynamic_cast<ItemEnergy*>(world->getObjects().at("item0")));
     EXPECT_EQ(0u, world->getObjects().count("item1"));
+}
+
+namespace {
+// A kind whose mesh has no skeleton, as a damaged mesh file loads.
+constexpr EnemySpec kStatueSpec{"Prefab_Plane", "Walk", 10, BodyShape::Sphere, 0.01f, 3, 3, 3, 1,
+                                "baller/born", 10, 5, "baller", 1, 30};
+class EnemyStatue : public SVEnemy {
+public:
+    EnemyStatue(const Ogre::String& name, int level) : SVEnemy(name, level) { EnemyStatue::setUp(name); }
+    void setUp(const Ogre::String& name) override { standardSetUp(name, kStatueSpec); }
+};
+}
+
+TEST_F(EnemyBaseTest, AMeshWithoutTheKindsAnimationIsNamed)
+{
+    try {
+        EnemyStatue statue("enemy_statue", 1);
+        ADD_FAILURE() << "no exception";
+    } catch (const Ogre::Exception& e) {
+        const std::string description = e.getDescription();
+        EXPECT_NE(std::string::npos, description.find("Mesh Prefab_Plane of resource group")) << description;
+        EXPECT_NE(std::string::npos, description.find("has no animation Walk: the mesh has no skeleton"));
+        EXPECT_NE(std::string::npos, description.find("needed by enemy_statue"));
+    }
 }
