@@ -277,17 +277,24 @@ TEST_F(BossTest, LevelTwoDragsTheActivePlayerWithinAThousandUnits)
 
 TEST_F(BossTest, DrivesTurnsAndTheFinalBossKeepsToTheCentre)
 {
-    const struct { int level; Ogre::Vector3 at; } cases[] = {{1, {30, 0, -40}}, {3, {30, 0, -40}}};
+    // At rest on the plane, and moving above it, where the damping tells in the force.
+    const struct { int level; Ogre::Vector3 at; Ogre::Vector3 velocity; } cases[] = {
+        {1, {30, 0, -40}, {0, 0, 0}},
+        {3, {30, 0, -40}, {0, 0, 0}},
+        {1, {30, 7, -40}, {10, -4, 5}},
+        {3, {30, 7, -40}, {10, -4, 5}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(std::to_string(c.level) + (c.velocity == Ogre::Vector3::ZERO ? " at rest" : " moving"));
         EnemyBoss* b = boss(c.level, c.at);
         stepToReveal(b);
         b->setPosition(c.at);
         b->setOrientation(Ogre::Quaternion::IDENTITY);
-        b->setLinearVelocity(0, 0, 0);
+        b->setLinearVelocity(c.velocity);
         clearForces(b);
         b->update(0.01f);
-        Ogre::Vector3 expected = b->thrust;
+        // Damping by 3 × velocity and 20 × height.
+        Ogre::Vector3 expected = b->thrust - 3 * c.velocity - Ogre::Vector3(0, 20 * c.at.y, 0);
         if (c.level >= 3)
             expected += -20 * c.at;
         expectVector(expected, force(b), 1e-2f);
