@@ -10,15 +10,14 @@
 #include "tests/game/actors/enemies/EnemyFixture.h"
 
 #include <OgreEntity.h>
-#include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
-#include <OgreParticleSystemManager.h>
 #include <OgreSkeletonInstance.h>
 
 #include <functional>
 
 using namespace Solvane;
 using EnemyTests::EnemyFixture;
+using EnemyTests::madeFrom;
 
 namespace {
 
@@ -90,26 +89,6 @@ struct Kind {
     int items, score;
     const char* born;
 };
-
-// A system made from a template carries the template's look, down to its emitters' colours,
-// in which the kinds' templates differ.
-bool madeFrom(Ogre::ParticleSystem* system, const Ogre::String& templateName)
-{
-    Ogre::ParticleSystem* t = Ogre::ParticleSystemManager::getSingleton().getTemplate(templateName);
-    if (!system || !t || system->getMaterialName() != t->getMaterialName() ||
-        system->getDefaultWidth() != t->getDefaultWidth() || system->getDefaultHeight() != t->getDefaultHeight() ||
-        system->getParticleQuota() != t->getParticleQuota() || system->getNumEmitters() != t->getNumEmitters())
-        return false;
-    for (unsigned short i = 0; i < t->getNumEmitters(); ++i) {
-        const Ogre::ParticleEmitter* mine = system->getEmitter(i);
-        const Ogre::ParticleEmitter* theirs = t->getEmitter(i);
-        if (mine->getType() != theirs->getType() || mine->getColourRangeStart() != theirs->getColourRangeStart() ||
-            mine->getColourRangeEnd() != theirs->getColourRangeEnd() ||
-            mine->getEmissionRate() != theirs->getEmissionRate())
-            return false;
-    }
-    return true;
-}
 
 const Ogre::Quaternion kIdentity = Ogre::Quaternion::IDENTITY;
 // Nose on -Z: with no player the goal is +Z, so a snake facing away walks.
