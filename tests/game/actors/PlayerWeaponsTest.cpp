@@ -182,6 +182,7 @@ TEST_F(WeaponsTest, LockOnAimsAndLeadsTheSingleShot)
         Ogre::Vector3 offset;       // from the muzzle
         Ogre::Vector3 velocity;     // of the enemy
         Ogre::Vector3 shot;         // launch velocity, given the aim at the enemy
+        bool dying = false;
     };
     const Case cases[] = {
         {"ahead, moving away at 400: led", {0, 0, 100}, {0, 0, 400}, {0, 0, 1000}},
@@ -189,6 +190,7 @@ TEST_F(WeaponsTest, LockOnAimsAndLeadsTheSingleShot)
         {"ahead, still", {0, 0, 499}, {0, 0, 0}, {0, 0, 600}},
         {"exactly 500 from the muzzle: not locked", {0, 0, 500}, {0, 0, 400}, {0, 0, 600}},
         {"off to the side: not locked", {0, 0, 0}, {0, 0, 0}, {0, 0, 600}},
+        {"ahead, moving away at 400, but dying: not locked", {0, 0, 100}, {0, 0, 400}, {0, 0, 600}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +201,7 @@ TEST_F(WeaponsTest, LockOnAimsAndLeadsTheSingleShot)
         StandInEnemy* enemy = enemyAt(place);
         if (c.velocity != Ogre::Vector3::ZERO)
             enemy->setLinearVelocity(c.velocity);
+        enemy->dead = c.dying;
         player->charge = 0.5f;
         // The enemy moves in the step's physics before the player aims: aim where it is then.
         step();
@@ -207,20 +210,41 @@ TEST_F(WeaponsTest, LockOnAimsAndLeadsTheSingleShot)
     }
 }
 
-TEST_F(WeaponsTest, LockOnTurnsTheSingleShotAndTheScopeTowardsTheTarget)
+TEST_F(WeaponsTest, LockOnTurnsTheSingleAndTheIonShotAndTheScopeTowardsTheTarget)
 {
+    struct Case {
+        const char* what;
+        float charge;
+        bool ion;
+        float speed;
+        float enemySpeed; // along the aim, away from the player
+    };
+    const Case cases[] = {
+        {"single", 0.3f, false, 600, 0},
+        {"ion", 3, true, 500, 0},
+        // The ion shot is not led: still 500 along the aim.
+        {"ion at a target moving away", 3, true, 500, 400},
+    };
     const Ogre::Vector3 muzzle = kStart + Ogre::Vector3(0, 0, 10);
     const Ogre::Vector3 offset(30, 0, 200);
-    enemyAt(muzzle + offset);
-    player->charge = 0.3f;
-    step();
     const Ogre::Vector3 aim = offset.normalisedCopy();
-    ASSERT_EQ(1, count<ShotBlaster>());
-    SVShot* shot = shotsMade()[0];
-    expectVector(aim * 600, shot->getLinearVelocity(), 1e-2f);
-    expectVector(aim, shot->getOrientation() * Ogre::Vector3::UNIT_Z);
-    expectVector(kStart + aim * 50, player->scopeNode->getPosition(), 1e-2f);
-    expectVector(aim, player->scopeNode->getOrientation() * Ogre::Vector3::UNIT_Z);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshPlayer();
+        StandInEnemy* enemy = enemyAt(muzzle + offset);
+        // Along the aim, so that the direction to it stays the same through the step's physics.
+        if (c.enemySpeed != 0)
+            enemy->setLinearVelocity(aim * c.enemySpeed);
+        player->charge = c.charge;
+        step();
+        ASSERT_EQ(c.ion ? 0 : 1, count<ShotBlaster>());
+        ASSERT_EQ(c.ion ? 1 : 0, count<ShotIon>());
+        SVShot* shot = shotsMade()[0];
+        expectVector(aim * c.speed, shot->getLinearVelocity(), 1e-2f);
+        expectVector(aim, shot->getOrientation() * Ogre::Vector3::UNIT_Z);
+        expectVector(kStart + aim * 50, player->scopeNode->getPosition(), 1e-2f);
+        expectVector(aim, player->scopeNode->getOrientation() * Ogre::Vector3::UNIT_Z);
+    }
 }
 
 TEST_F(WeaponsTest, TheSpreadFansFromTheFacingEvenWhenLockedOn)
@@ -374,6 +398,8 @@ TEST_F(WeaponsTest, HomingVolleysFromTheStock)
         }
         // The volley leaves the chain alone.
         EXPECT_EQ(6, SVGameData::getSingleton()->energyChain);
+        // A volley shields the player for a second, counted down once already by this step.
+        EXPECT_NEAR(c.fired > 0 ? 0.99f : 0, player->invincibleTime, 1e-5);
         if (c.stock > 10) {
             // Counted down once already by this step's update.
             EXPECT_NEAR(0.99f, player->homingCooldown, 1e-5);

@@ -23,6 +23,7 @@
 #include <OgreParticleSystem.h>
 
 #include <cmath>
+#include <iterator>
 
 using namespace Solvane;
 using namespace StageTests;
@@ -97,8 +98,15 @@ TEST_F(StageProcedureTest, GroupIsPlacedFromItsDraws)
         int enemies;
         Ogre::Vector3 first;
         int enemyLevel;
+        std::vector<Ogre::Vector3> later = {}; // the points after the first, in name order
     };
     const float diagonal = 250 / std::sqrt(2.0f);
+    const auto ringAt = [](float degrees) {
+        const float a = degrees * Ogre::Math::fDeg2Rad;
+        return Ogre::Vector3(30 * std::sin(a), 0, 30 * std::cos(a));
+    };
+    // Unequal pairs: dx = 80 − 20 + 0.1, dz = 10 − 50 + 0.1, 250 from the player.
+    const Ogre::Vector3 offDiagonal = Ogre::Vector3(60.1f, 0, -39.9f).normalisedCopy() * 250;
     const Case cases[] = {
         // n = 2 % 3 + 1 = 3; direction (0.1, 0, 0.1); distance 100 + 150; the line's end equals
         // its start (ex = ez = 0), so its later points crowd the first.
@@ -106,12 +114,21 @@ TEST_F(StageProcedureTest, GroupIsPlacedFromItsDraws)
          join(preamble(2, 50, 50, 0, 0, 100, 90, 0, 0), {0}), 1, {diagonal, 0, diagonal}, 1},
         // Three Ballers 120° apart on a ring of radius 30 around the start.
         {"ring around the start", &stages::kEarthRules, 4,
-         join(preamble(2, 50, 50, 0, 0, 100, 0, 5, 5), {0}), 3, {diagonal, 0, diagonal + 30}, 4},
+         join(preamble(2, 50, 50, 0, 0, 100, 0, 5, 5), {0}), 3, {diagonal, 0, diagonal + 30}, 4,
+         {Ogre::Vector3(diagonal, 0, diagonal) + ringAt(120), Ogre::Vector3(diagonal, 0, diagonal) + ringAt(240)}},
         // Life's halved Snake line: n = 1 asks for no Snake at all, after its gate draw.
         {"half of one is none", &stages::kLifeRules, 45,
          join(preamble(0, 50, 50, 0, 0, 100, 0, 5, 5), {5, 1}), 0, {}, 0},
         {"half of three is one", &stages::kLifeRules, 45,
          join(preamble(2, 50, 50, 0, 0, 100, 0, 5, 5), {5, 1}), 1, {diagonal, 0, diagonal}, 45},
+        // n = 4 gives two Snakes on a line of 4 × 30 along (1, 0, 1): 60 apart.
+        {"half of four is two, on the group's line", &stages::kLifeRules, 45,
+         join(preamble(3, 50, 50, 0, 0, 100, 0, 5, 5), {5, 1}), 2, {diagonal, 0, diagonal}, 45,
+         {Ogre::Vector3(diagonal, 0, diagonal) + Ogre::Vector3(1, 0, 1).normalisedCopy() * 60}},
+        // n = 2: a Baller line of 2 × 30 along (30, 0, 80), its points 30 apart.
+        {"line of two off the diagonal", &stages::kWaterRules, 1,
+         join(preamble(1, 80, 20, 10, 50, 100, 0, 30, 80), {0}), 2, offDiagonal, 1,
+         {offDiagonal + Ogre::Vector3(30, 0, 80).normalisedCopy() * 30}},
         // Life's boss entry: one boss of level 1 at the start, whatever the stage's level.
         {"single boss of level 1", &stages::kLifeRules, 45,
          join(preamble(0, 50, 50, 0, 0, 100, 0, 5, 5), {7, 3}), 1, {diagonal, 0, diagonal}, 1},
@@ -131,6 +148,12 @@ TEST_F(StageProcedureTest, GroupIsPlacedFromItsDraws)
         SVEnemy* first = world->enemies.begin()->second;
         EXPECT_LT(first->getPosition().distance(c.first), 0.01f) << first->getPosition();
         EXPECT_EQ(first->level, c.enemyLevel);
+        ASSERT_EQ(c.later.size() + 1, enemyCount());
+        auto later = std::next(world->enemies.begin());
+        for (const Ogre::Vector3& expected : c.later) {
+            EXPECT_LT(later->second->getPosition().distance(expected), 0.01f) << later->second->getPosition();
+            ++later;
+        }
     }
 }
 

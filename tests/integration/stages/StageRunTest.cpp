@@ -205,10 +205,10 @@ TEST_P(EveryStage, PlaysToItsEndAndIsRecorded)
         pause(3);
         if (program.screenshot(program.workPath(std::string(c.name) + ".png")))
             std::cout << "screenshot: " << program.workPath(std::string(c.name) + ".png") << "\n";
-        // Fire at whatever comes.
-        program.xdotool({"keydown", "z"});
-        ended = program.waitForLog(ends, c.endWithin);
-        program.xdotool({"keyup", "z"});
+        // Fire at whatever comes, and let go as soon as the stage has ended: Z held on the
+        // result screen goes back to the title and on into a second play.
+        const auto stageEnded = [&] { return program.ogreLog().find(ends) != std::string::npos; };
+        ended = stageEnded() || tapUntil(program, "z", stageEnded, c.endWithin);
         if (!ended) {
             escaped = holdUntil(program, "Escape", [&] { return program.ogreLog().find(ends) != std::string::npos; });
         }
@@ -225,6 +225,7 @@ TEST_P(EveryStage, PlaysToItsEndAndIsRecorded)
         std::cout << c.name << ": no end by its fights within " << c.endWithin << " s; ended with Escape\n";
         EXPECT_TRUE(escaped);
     }
+    EXPECT_EQ(occurrences(result.ogreLog, ") begins"), 1) << "one play";
     const std::size_t at = result.ogreLog.find(ends);
     ASSERT_NE(at, std::string::npos);
     const std::string why = result.ogreLog.substr(at + ends.size(), result.ogreLog.find('\n', at) - at - ends.size());
@@ -235,15 +236,29 @@ TEST_P(EveryStage, PlaysToItsEndAndIsRecorded)
     EXPECT_NE(modified(result.workPath("save.dat")), before) << "the result rewrote save.dat";
     const std::vector<long> saved = numbers(readFile(result.workPath("save.dat")));
     EXPECT_EQ(saved.size(), 10u);
+    // Recorded for the stage played and for no other. Every best was prepared as −1, below any
+    // score, so even a play of no points raises the played stage's best to its score; its total
+    // grows by the same score, and the other eight values stay as they were.
+    const std::vector<long> prepared = numbers(c.saveFile);
+    ASSERT_EQ(saved.size(), prepared.size());
+    const std::size_t best = 2 * std::size_t(c.index), total = best + 1;
+    EXPECT_GE(saved[best], 0) << "the play replaced the best of -1";
+    EXPECT_EQ(saved[total] - prepared[total], saved[best]) << "the total grew by the play's score";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (i != best && i != total) {
+            EXPECT_EQ(saved[i], prepared[i]) << i;
+        }
+    }
     keepOrRemove(result);
 }
 
+// Best, then total, of each stage; the totals open the stages up to the one played.
 const StageCase kStages[] = {
-    {0, "Water", "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", 120, true},
-    {1, "Earth", "0\n20001\n0\n0\n0\n0\n0\n0\n0\n0\n", 120, true},
-    {2, "Air", "0\n50001\n0\n50001\n0\n0\n0\n0\n0\n0\n", 120, true},
-    {3, "Fire", "0\n100000\n0\n100000\n0\n100000\n0\n0\n0\n0\n", 20, false},
-    {4, "Life", "0\n100000\n0\n100000\n0\n100000\n0\n100000\n0\n0\n", 120, true},
+    {0, "Water", "-1\n0\n-1\n0\n-1\n0\n-1\n0\n-1\n0\n", 120, true},
+    {1, "Earth", "-1\n20001\n-1\n0\n-1\n0\n-1\n0\n-1\n0\n", 120, true},
+    {2, "Air", "-1\n50001\n-1\n50001\n-1\n0\n-1\n0\n-1\n0\n", 120, true},
+    {3, "Fire", "-1\n100000\n-1\n100000\n-1\n100000\n-1\n0\n-1\n0\n", 20, false},
+    {4, "Life", "-1\n100000\n-1\n100000\n-1\n100000\n-1\n100000\n-1\n0\n", 120, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stages, EveryStage, ::testing::ValuesIn(kStages),

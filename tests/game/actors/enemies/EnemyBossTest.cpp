@@ -55,12 +55,13 @@ TEST_F(BossTest, BuildsByLevel)
         Ogre::Vector3 thrust;
         const char* aura;
         const char* sound;
+        const char* auraTemplate;
     };
     const Case cases[] = {
-        {0, 30, 10, 1, 30, {0, 0, 700}, "_fire", "bom.mp3"},
-        {1, 100, 15, 1.5f, 30, {0, 0, 1000}, "_fire", "bom.mp3"},
-        {2, 300, 25, 3, 50, {500, 50, 1500}, "_gravity", "bom.mp3"},
-        {3, 1000, 50, 5.5f, 70, {0, 0, 0}, "_fire", "thunder.mp3"},
+        {0, 30, 10, 1, 30, {0, 0, 700}, "_fire", "bom.mp3", "boss/fire"},
+        {1, 100, 15, 1.5f, 30, {0, 0, 1000}, "_fire", "bom.mp3", "boss/fire"},
+        {2, 300, 25, 3, 50, {500, 50, 1500}, "_gravity", "bom.mp3", "star/gravity"},
+        {3, 1000, 50, 5.5f, 70, {0, 0, 0}, "_fire", "thunder.mp3", "boss/fire"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -82,6 +83,7 @@ TEST_F(BossTest, BuildsByLevel)
         // The aura shows from the start, on a carrier of the boss's node.
         ASSERT_NE(nullptr, b->auraEffect);
         EXPECT_EQ(b->getName() + c.aura, b->auraEffect->getName());
+        EXPECT_TRUE(EnemyTests::madeFrom(b->auraEffect, c.auraTemplate)) << c.auraTemplate;
         EXPECT_EQ(b->getSceneNode(), b->auraEffect->getParentSceneNode()->getParent());
         EXPECT_EQ(SoundManager::getSingleton().FindSound(c.sound, SOUND_TYPE_2D), b->deathSound);
         EXPECT_FALSE(b->getEntity()->isVisible());
@@ -91,12 +93,14 @@ TEST_F(BossTest, BuildsByLevel)
 
 TEST_F(BossTest, FinalBossWaitsFiveSecondsOthersHalfASecond)
 {
-    const struct { int level; float reveal; } cases[] = {{2, 0.5f}, {3, 5.0f}};
+    const struct { int level; float reveal; const char* born; } cases[] = {{2, 0.5f, "baller/born"}, {3, 5.0f, "boss/born"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         EnemyBoss* b = boss(c.level, Ogre::Vector3(0, 0, 0));
         const int expected = stepsPast(c.reveal);
         step(expected - 1);
+        ASSERT_NE(nullptr, b->bornEffect);
+        EXPECT_TRUE(EnemyTests::madeFrom(b->bornEffect, c.born)) << c.born;
         EXPECT_TRUE(b->spawning);
         EXPECT_FALSE(b->isCollisionEnabled());
         step();
@@ -220,8 +224,9 @@ TEST_F(BossTest, RingsMarkShotContactsUpToTenAndFade)
 
 TEST_F(BossTest, KillsScoreByBuildAndDropNothing)
 {
-    const struct { int level; int score; Ogre::Real removal; const char* sound; } cases[] = {
-        {0, 10, 3, "bom.mp3"}, {2, 10, 3, "bom.mp3"}, {3, 100000, 10, "thunder.mp3"}};
+    const struct { int level; int score; Ogre::Real removal; const char* sound; const char* dead; } cases[] = {
+        {0, 10, 3, "bom.mp3", "boss/dead"}, {2, 10, 3, "bom.mp3", "boss/deadLv2"},
+        {3, 100000, 10, "thunder.mp3", "boss/deadLv3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         EnemyBoss* b = boss(c.level);
@@ -240,6 +245,8 @@ TEST_F(BossTest, KillsScoreByBuildAndDropNothing)
         ASSERT_NE(nullptr, b->dead2Effect);
         EXPECT_EQ(b->getName() + "_dead", b->deadEffect->getName());
         EXPECT_EQ(b->getName() + "_dead2", b->dead2Effect->getName());
+        EXPECT_TRUE(EnemyTests::madeFrom(b->deadEffect, c.dead)) << c.dead;
+        EXPECT_TRUE(EnemyTests::madeFrom(b->dead2Effect, "boss/dead2"));
         EXPECT_NE(nullptr, b->auraEffect);
         // Removed once the timer is below zero.
         const Ogre::String name = b->getName();
@@ -277,17 +284,24 @@ TEST_F(BossTest, LevelTwoDragsTheActivePlayerWithinAThousandUnits)
 
 TEST_F(BossTest, DrivesTurnsAndTheFinalBossKeepsToTheCentre)
 {
-    const struct { int level; Ogre::Vector3 at; } cases[] = {{1, {30, 0, -40}}, {3, {30, 0, -40}}};
+    // At rest on the plane, and moving above it, where the damping tells in the force.
+    const struct { int level; Ogre::Vector3 at; Ogre::Vector3 velocity; } cases[] = {
+        {1, {30, 0, -40}, {0, 0, 0}},
+        {3, {30, 0, -40}, {0, 0, 0}},
+        {1, {30, 7, -40}, {10, -4, 5}},
+        {3, {30, 7, -40}, {10, -4, 5}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(std::to_string(c.level) + (c.velocity == Ogre::Vector3::ZERO ? " at rest" : " moving"));
         EnemyBoss* b = boss(c.level, c.at);
         stepToReveal(b);
         b->setPosition(c.at);
         b->setOrientation(Ogre::Quaternion::IDENTITY);
-        b->setLinearVelocity(0, 0, 0);
+        b->setLinearVelocity(c.velocity);
         clearForces(b);
         b->update(0.01f);
-        Ogre::Vector3 expected = b->thrust;
+        // Damping by 3 × velocity and 20 × height.
+        Ogre::Vector3 expected = b->thrust - 3 * c.velocity - Ogre::Vector3(0, 20 * c.at.y, 0);
         if (c.level >= 3)
             expected += -20 * c.at;
         expectVector(expected, force(b), 1e-2f);

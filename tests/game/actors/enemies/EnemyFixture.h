@@ -6,6 +6,9 @@
 #include "tests/game/actors/ActionFixture.h"
 #include "tests/game/actors/PlayedSounds.h"
 
+#include <OgreParticleEmitter.h>
+#include <OgreParticleSystem.h>
+#include <OgreParticleSystemManager.h>
 #include <OgreSceneNode.h>
 
 #include <ode/ode.h>
@@ -34,6 +37,26 @@ public:
     Touching(const Ogre::String& name, const Ogre::String& type) : ApplicationObject(name) { typeName = type; }
     void setUp(const Ogre::String&) override {}
 };
+
+// A system made from a template carries the template's look, down to its emitters' colours,
+// in which the kinds' templates differ.
+inline bool madeFrom(Ogre::ParticleSystem* system, const Ogre::String& templateName)
+{
+    Ogre::ParticleSystem* t = Ogre::ParticleSystemManager::getSingleton().getTemplate(templateName);
+    if (!system || !t || system->getMaterialName() != t->getMaterialName() ||
+        system->getDefaultWidth() != t->getDefaultWidth() || system->getDefaultHeight() != t->getDefaultHeight() ||
+        system->getParticleQuota() != t->getParticleQuota() || system->getNumEmitters() != t->getNumEmitters())
+        return false;
+    for (unsigned short i = 0; i < t->getNumEmitters(); ++i) {
+        const Ogre::ParticleEmitter* mine = system->getEmitter(i);
+        const Ogre::ParticleEmitter* theirs = t->getEmitter(i);
+        if (mine->getType() != theirs->getType() || mine->getColourRangeStart() != theirs->getColourRangeStart() ||
+            mine->getColourRangeEnd() != theirs->getColourRangeEnd() ||
+            mine->getEmissionRate() != theirs->getEmissionRate())
+            return false;
+    }
+    return true;
+}
 
 // The game world of a stage with no player unless a test makes one. The rest clock stands
 // still, so that no body goes to sleep while a test looks at it.

@@ -17,6 +17,7 @@
 
 using namespace Solvane;
 using EnemyTests::EnemyFixture;
+using EnemyTests::madeFrom;
 
 namespace {
 
@@ -86,6 +87,7 @@ struct Kind {
     Ogre::Real k, c;
     const char* deathPrefix;
     int items, score;
+    const char* born;
 };
 
 const Ogre::Quaternion kIdentity = Ogre::Quaternion::IDENTITY;
@@ -103,40 +105,40 @@ std::vector<Kind> kinds()
     return {
         // Level 0: straight ahead, two draws.
         {"Baller", spawner<EnemyBaller>(), 0, {7, 50}, 2, kIdentity, 10, sphereMass(0.001f, 3), true, {3, 0, 0}, 1,
-         "baller.mesh", {"Walk"}, {0, 0, 250}, 0.85f, {0, 0, 250}, 10, 5, "baller", 1, 30},
+         "baller.mesh", {"Walk"}, {0, 0, 250}, 0.85f, {0, 0, 250}, 10, 5, "baller", 1, 30, "baller/born"},
         // At the skew level no skew is drawn.
         {"Baller", spawner<EnemyBaller>(), 10, {9, 99}, 2, kIdentity, 10, sphereMass(0.001f, 3), true, {3, 0, 0}, 1,
-         "baller.mesh", {"Walk"}, {0, 0, 340}, 0.997f, {0, 0, 340}, 10, 5, "baller", 1, 30},
+         "baller.mesh", {"Walk"}, {0, 0, 340}, 0.997f, {0, 0, 340}, 10, 5, "baller", 1, 30, "baller/born"},
         // Above it: r2 % 3 == 0 draws no angle...
         {"Baller", spawner<EnemyBaller>(), 11, {5, 3, 10}, 3, kIdentity, 10, sphereMass(0.001f, 3), true, {3, 0, 0}, 1,
-         "baller.mesh", {"Walk"}, {0, 0, 305}, 0.73f, {0, 0, 305}, 10, 5, "baller", 1, 30},
+         "baller.mesh", {"Walk"}, {0, 0, 305}, 0.73f, {0, 0, 305}, 10, 5, "baller", 1, 30, "baller/born"},
         // ...otherwise the angle from r3 turns the drive, here by +1 rad.
         {"Baller", spawner<EnemyBaller>(), 11, {5, 1, 0, 10}, 4, kIdentity, 10, sphereMass(0.001f, 3), true, {3, 0, 0}, 1,
-         "baller.mesh", {"Walk"}, {305 * s1, 0, 305 * c1}, 0.73f, {305 * s1, 0, 305 * c1}, 10, 5, "baller", 1, 30},
+         "baller.mesh", {"Walk"}, {305 * s1, 0, 305 * c1}, 0.73f, {305 * s1, 0, 305 * c1}, 10, 5, "baller", 1, 30, "baller/born"},
         {"Baller", spawner<EnemyBaller>(), 150, {4, 2, 100, 0}, 4, kIdentity, 10, sphereMass(0.001f, 3), true, {3, 0, 0}, 1,
-         "baller.mesh", {"Walk"}, {0, 0, 650}, 0.7f, {0, 0, 650}, 10, 5, "baller", 1, 30},
+         "baller.mesh", {"Walk"}, {0, 0, 650}, 0.7f, {0, 0, 650}, 10, 5, "baller", 1, 30, "baller/born"},
         {"Chakram", spawner<EnemyChakram>(), 0, {3, 0}, 2, kIdentity, 10, sphereMass(0.02f, 5), true, {5, 0, 0}, 1,
-         "chakram.mesh", {"Walk"}, {0, 0, 200}, 2, {0, 0, 200}, 3, 20, "chakram", 1, 30},
+         "chakram.mesh", {"Walk"}, {0, 0, 200}, 2, {0, 0, 200}, 3, 20, "chakram", 1, 30, "chakram/born"},
         {"Chakram", spawner<EnemyChakram>(), 30, {9, 99}, 2, kIdentity, 10, sphereMass(0.02f, 5), true, {5, 0, 0}, 1,
-         "chakram.mesh", {"Walk"}, {0, 0, 470}, 2.495f, {0, 0, 470}, 3, 20, "chakram", 1, 30},
+         "chakram.mesh", {"Walk"}, {0, 0, 470}, 2.495f, {0, 0, 470}, 3, 20, "chakram", 1, 30, "chakram/born"},
         {"Chakram", spawner<EnemyChakram>(), 31, {7, 1, 199, 50}, 4, kIdentity, 10, sphereMass(0.02f, 5), true, {5, 0, 0}, 1,
          "chakram.mesh", {"Walk"}, {417 * std::sin(-0.99f), 0, 417 * std::cos(-0.99f)}, 2.25f,
-         {417 * std::sin(-0.99f), 0, 417 * std::cos(-0.99f)}, 3, 20, "chakram", 1, 30},
+         {417 * std::sin(-0.99f), 0, 417 * std::cos(-0.99f)}, 3, 20, "chakram", 1, 30, "chakram/born"},
         {"Triangler", spawner<EnemyTriangler>(), 40, {}, 0, kIdentity, 10, sphereMass(0.01f, 3), true, {3, 0, 0}, 1,
-         "triangler.mesh", {"Walk"}, {0, 0, 0}, 3, {0, 0, 0}, 3, 9, "triangler", 1, 20},
+         "triangler.mesh", {"Walk"}, {0, 0, 0}, 3, {0, 0, 0}, 3, 9, "triangler", 1, 20, "triangler/born"},
         {"Cuber", spawner<EnemyCuber>(), 50, {}, 0, kIdentity, 30, 0.01f * 8000, false, {20, 20, 20}, 1,
-         "cuber.mesh", {"Action"}, {0, 0, 0}, 0, {0, 0, 0}, 10, 10, "cuber", 3, 100},
+         "cuber.mesh", {"Action"}, {0, 0, 0}, 0, {0, 0, 0}, 10, 10, "cuber", 3, 100, "cuber/born"},
         {"Spear", spawner<EnemySpear>(), 0, {4}, 1, kIdentity, 30, 0.01f * 625, false, {25, 5, 5}, 1,
-         "spear.mesh", {"Walk"}, {0, 0, 100}, 0.15f, {0, 0, 100}, 7, 5, "spear", 2, 70},
+         "spear.mesh", {"Walk"}, {0, 0, 100}, 0.15f, {0, 0, 100}, 7, 5, "spear", 2, 70, "baller/born"},
         {"Spear", spawner<EnemySpear>(), 100, {3}, 1, kIdentity, 30, 0.01f * 625, false, {25, 5, 5}, 1,
-         "spear.mesh", {"Walk"}, {0, 0, 400}, 0.15f, {0, 0, 400}, 7, 5, "spear", 2, 70},
+         "spear.mesh", {"Walk"}, {0, 0, 400}, 0.15f, {0, 0, 400}, 7, 5, "spear", 2, 70, "baller/born"},
         {"Star", spawner<EnemyStar>(), 20, {}, 0, kIdentity, 50, sphereMass(0.01f, 10), true, {10, 0, 0}, 2,
-         "star.mesh", {"Action"}, {0, 0, 0}, 0, {0, 0, 0}, 10, 10, "star", 5, 200},
+         "star.mesh", {"Action"}, {0, 0, 0}, 0, {0, 0, 0}, 10, 10, "star", 5, 200, "baller/born"},
         // Facing away from its goal it walks; facing it, one unit off, it lunges.
         {"Snake", spawner<EnemySnake>(), 20, {40}, 1, kAway, 50, sphereMass(0.01f, 3), true, {3, 0, 0}, 1.5f,
-         "snake.mesh", {"Walk", "Attack"}, {0, 0, 300}, 1.2f, {0, 0, 300}, 10, 20, "snake", 6, 500},
+         "snake.mesh", {"Walk", "Attack"}, {0, 0, 300}, 1.2f, {0, 0, 300}, 10, 20, "snake", 6, 500, "baller/born"},
         {"Snake", spawner<EnemySnake>(), 20, {99}, 1, kIdentity, 50, sphereMass(0.01f, 3), true, {3, 0, 0}, 1.5f,
-         "snake.mesh", {"Walk", "Attack"}, {0, 0, 300}, 1.495f, {0, 0, 1500}, 10, 20, "snake", 6, 500},
+         "snake.mesh", {"Walk", "Attack"}, {0, 0, 300}, 1.495f, {0, 0, 1500}, 10, 20, "snake", 6, 500, "baller/born"},
     };
 }
 
@@ -177,6 +179,13 @@ TEST_F(EnemyKindsTest, EachKindIsBuiltMovesAndDiesByItsRow)
         expectVector(c.thrust, kept.thrust, 1e-2f);
         EXPECT_NEAR(c.turnRate, kept.turnRate, 1e-5);
 
+        // Born with the kind's template, on a carrier of its node.
+        step();
+        ASSERT_NE(nullptr, enemy->bornEffect);
+        EXPECT_EQ(name + "_born", enemy->bornEffect->getName());
+        EXPECT_TRUE(madeFrom(enemy->bornEffect, c.born)) << c.born;
+        EXPECT_EQ(enemy->getSceneNode(), enemy->bornEffect->getParentSceneNode()->getParent());
+
         // The first step of motion, from a known speed and height.
         stepToReveal(enemy);
         const Ogre::Vector3 v(1, 2, 3);
@@ -206,6 +215,9 @@ TEST_F(EnemyKindsTest, EachKindIsBuiltMovesAndDiesByItsRow)
         ASSERT_NE(nullptr, dead2Of(enemy));
         EXPECT_EQ(name + "_dead", enemy->deadEffect->getName());
         EXPECT_EQ(name + "_dead2", dead2Of(enemy)->getName());
+        const Ogre::String prefix = c.deathPrefix;
+        EXPECT_TRUE(madeFrom(enemy->deadEffect, prefix + "/dead")) << prefix;
+        EXPECT_TRUE(madeFrom(dead2Of(enemy), prefix + "/dead2")) << prefix;
         // A second fatal contact changes nothing.
         enemy->notifyCollided(shot(c.hp, Ogre::Vector3(1000, 0, 0)), noContact());
         EXPECT_EQ(1u, played.files().size());

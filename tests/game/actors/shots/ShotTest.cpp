@@ -15,6 +15,7 @@
 #include <OgreParticleSystem.h>
 #include <OgreParticleSystemManager.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace Solvane;
@@ -67,17 +68,24 @@ TEST_F(ShotTest, EachKindIsBuiltWithItsValues)
         const char* type;
         const char* trail;
         float lifetime, damage, restitution, threshold, softness;
+        float density;
+        Ogre::Vector3 size; // radius in x for a sphere, full edges for a box
+        bool sphere = true;
     };
     const Ogre::Vector3 far(0, 500, 0);
     const Case cases[] = {
-        {[&] { return fire<ShotBlaster>(far, Ogre::Vector3::ZERO); }, "shot", "blaster/shot", 2, 10, 0.7f, 0.1f, 0.01f},
-        {[&] { return fire<ShotIon>(far, Ogre::Vector3::ZERO); }, "shot", "ion/shot", 3, 10, 0.7f, 0.1f, 0.5f},
-        {[&] { return fire<ShotFeather>(far, Ogre::Vector3::ZERO); }, "shot", "feather/shot", 0.5f, 50, 0.7f, 0.1f, 0.01f},
-        {[&] { return fire<ShotHoming>(far, Ogre::Vector3::ZERO); }, "shot", "homing/shot", 2, 10, 0, 0, 0.5f},
-        {[&] { return fire<EnemyShotHoming>(far, Ogre::Vector3::ZERO); }, "enemy_shot", "enemy_homing/shot", 5, 0, 0.7f, 0.1f, 0.01f},
-        {[&] { return fire<EnemyShotTail>(far, Ogre::Vector3::ZERO); }, "enemy_shot", "enemy_tail/shot", 10, 0, 0.7f, 0.1f, 0.05f},
+        {[&] { return fire<ShotBlaster>(far, Ogre::Vector3::ZERO); }, "shot", "blaster/shot", 2, 10, 0.7f, 0.1f, 0.01f,
+         0.2f, {1, 0, 0}},
+        {[&] { return fire<ShotIon>(far, Ogre::Vector3::ZERO); }, "shot", "ion/shot", 3, 10, 0.7f, 0.1f, 0.5f, 3, {15, 0, 0}},
+        {[&] { return fire<ShotFeather>(far, Ogre::Vector3::ZERO); }, "shot", "feather/shot", 0.5f, 50, 0.7f, 0.1f, 0.01f,
+         0.001f, {2, 8, 2}, false},
+        {[&] { return fire<ShotHoming>(far, Ogre::Vector3::ZERO); }, "shot", "homing/shot", 2, 10, 0, 0, 0.5f, 2, {0.1f, 0, 0}},
+        {[&] { return fire<EnemyShotHoming>(far, Ogre::Vector3::ZERO); }, "enemy_shot", "enemy_homing/shot", 5, 0, 0.7f, 0.1f,
+         0.01f, 0.02f, {1, 0, 0}},
+        {[&] { return fire<EnemyShotTail>(far, Ogre::Vector3::ZERO); }, "enemy_shot", "enemy_tail/shot", 10, 0, 0.7f, 0.1f,
+         0.05f, 0.02f, {5, 0, 0}},
         {[&] { return world->createShootingStar(far, Ogre::Quaternion::IDENTITY); }, "shot", "sky/shooting_star", 30, 10,
-         0.7f, 0.1f, 10},
+         0.7f, 0.1f, 10, 5, {5, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trail);
@@ -93,7 +101,23 @@ TEST_F(ShotTest, EachKindIsBuiltWithItsValues)
         EXPECT_FLOAT_EQ(c.softness, shot->getSoftness());
         EXPECT_TRUE(shot->isDynamicsEnabled());
         EXPECT_EQ(nullptr, shot->getEntity());
-        EXPECT_EQ(1u, shot->getCollisionProxies().size());
+        ASSERT_EQ(1u, shot->getCollisionProxies().size());
+        dGeomID geom = shot->getCollisionProxies()[0];
+        // The body's mass and the collision shape are of one size.
+        double volume = 0;
+        if (c.sphere) {
+            ASSERT_EQ(dSphereClass, dGeomGetClass(geom));
+            EXPECT_FLOAT_EQ(c.size.x, float(dGeomSphereGetRadius(geom)));
+            volume = 4.0 / 3.0 * M_PI * c.size.x * c.size.x * c.size.x;
+        } else {
+            ASSERT_EQ(dBoxClass, dGeomGetClass(geom));
+            dVector3 edges;
+            dGeomBoxGetLengths(geom, edges);
+            expectVector(c.size, Ogre::Vector3(Ogre::Real(edges[0]), Ogre::Real(edges[1]), Ogre::Real(edges[2])), 1e-6f);
+            volume = double(c.size.x) * c.size.y * c.size.z;
+        }
+        const double mass = c.density * volume;
+        EXPECT_NEAR(mass, shot->getMass().mass, mass * 1e-5);
         ASSERT_TRUE(sceneManager()->hasParticleSystem("shot0_shot"));
         Ogre::ParticleSystem* trail = sceneManager()->getParticleSystem("shot0_shot");
         EXPECT_TRUE(madeFrom(trail, c.trail));
@@ -205,27 +229,43 @@ TEST_F(ShotTest, IonPassesThroughShotsAndEndsOnItsFiftyFirstCountedContact)
 
 TEST_F(ShotTest, HomingShotChasesItsTargetWhileTheIndexHoldsIt)
 {
-    StandInEnemy* enemy = enemyAt(Ogre::Vector3(100, 0, 100), false);
-    ShotHoming* shot = fire<ShotHoming>(Ogre::Vector3::ZERO, Ogre::Vector3(0, 0, 200));
-    shot->targetName = enemy->getName();
-    step();
-    // Target to the right at the same height: yaw +2, no pitch.
-    expectVector(Ogre::Vector3(0, 2, 0), shot->getAngularVelocity());
-    const Ogre::Vector3 thrust = shot->getOrientation() * Ogre::Vector3(0, 0, 500);
-    expectVector(thrust - 1.5f * shot->getLinearVelocity(), forceOn(shot), 1e-2f);
+    struct Case {
+        const char* what;
+        Ogre::Quaternion orientation;
+        Ogre::Vector3 velocity;
+        Ogre::Vector3 target;
+    };
+    const Ogre::Quaternion alongX(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
+    const Case cases[] = {
+        {"along +z", Ogre::Quaternion::IDENTITY, {0, 0, 200}, {100, 0, 100}},
+        // Turned, so that its own +z is the world's +x: the thrust follows the shot.
+        {"along +x", alongX, {200, 0, 0}, {100, 0, -100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshWorld();
+        StandInEnemy* enemy = enemyAt(c.target, false);
+        ShotHoming* shot = fire<ShotHoming>(Ogre::Vector3::ZERO, c.velocity, c.orientation);
+        shot->targetName = enemy->getName();
+        step();
+        // Target to the right at the same height: yaw +2, no pitch.
+        expectVector(Ogre::Vector3(0, 2, 0), shot->getAngularVelocity());
+        const Ogre::Vector3 thrust = shot->getOrientation() * Ogre::Vector3(0, 0, 500);
+        expectVector(thrust - 1.5f * shot->getLinearVelocity(), forceOn(shot), 1e-2f);
 
-    // A dying target is still chased.
-    enemy->dead = true;
-    step();
-    EXPECT_NE(Ogre::Vector3::ZERO, shot->getAngularVelocity());
+        // A dying target is still chased.
+        enemy->dead = true;
+        step();
+        EXPECT_NE(Ogre::Vector3::ZERO, shot->getAngularVelocity());
 
-    // Once the index has lost it the shot flies straight on, with no thrust and no drag.
-    world->removeObject(enemy->getName());
-    step();
-    expectVector(Ogre::Vector3::ZERO, shot->getAngularVelocity());
-    const Ogre::Vector3 velocity = shot->getLinearVelocity();
-    step(20);
-    expectVector(velocity, shot->getLinearVelocity(), 1e-3f);
+        // Once the index has lost it the shot flies straight on, with no thrust and no drag.
+        world->removeObject(enemy->getName());
+        step();
+        expectVector(Ogre::Vector3::ZERO, shot->getAngularVelocity());
+        const Ogre::Vector3 velocity = shot->getLinearVelocity();
+        step(20);
+        expectVector(velocity, shot->getLinearVelocity(), 1e-3f);
+    }
 }
 
 TEST_F(ShotTest, HomingShotWithoutATargetFliesStraightOn)
