@@ -189,6 +189,17 @@ bool RunningProgram::holdKeyUntil(const std::string& key, const std::function<bo
     return held || done();
 }
 
+bool RunningProgram::pressBrieflyUntil(const std::string& key, const std::function<bool()>& done,
+                                       double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!exited() && Clock::now() < end) {
+        xdotool({"keydown", key, "sleep", "0.05", "keyup", key});
+        if (waitFor(done, 2))
+            return true;
+    }
+    return done();
+}
+
 std::string RunningProgram::ogreLog() const { return readFile(workPath("Ogre.log")); }
 
 bool RunningProgram::waitForLog(const std::string& text, double seconds) {

@@ -47,6 +47,12 @@ public:
     // then (the keyboard learns keys only from their events), and lets it go. False when
     // `done` never held within `seconds`.
     bool holdKeyUntil(const std::string& key, const std::function<bool()>& done, double seconds);
+    // Presses `key` briefly (a twentieth of a second, inside one xdotool run) again and again
+    // until `done` holds. For a key that the next scene takes as well after a moment of its
+    // own (Escape ends a stage; on the result it quits after half a second): a key let go by
+    // a second process can come late on a busy machine, a press bounded inside one run does
+    // not. False when `done` never held within `seconds`.
+    bool pressBrieflyUntil(const std::string& key, const std::function<bool()>& done, double seconds);
     // Waits until the working directory's "Ogre.log" contains `text`.
     bool waitForLog(const std::string& text, double seconds);
     std::string ogreLog() const;

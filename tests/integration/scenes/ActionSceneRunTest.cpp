@@ -56,9 +56,9 @@ RunResult playOnce(const std::vector<std::string>& args, std::vector<std::string
         program.xdotool({"keyup", "Right"});
         program.xdotool({"keyup", "Up"});
         pause(0.5);
-        // Held until the result scene has recorded the play, however slow the frames are,
-        // and let go at once so that the result screen stays.
-        program.holdKeyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
+        // Pressed until the result scene has recorded the play, however slow the frames are,
+        // and never long enough for the result screen to take it too.
+        program.pressBrieflyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
         // The result screen shows its background after two seconds.
         pause(3);
         if (!program.exited() && program.screenshot(program.workPath("result.png")))
@@ -159,7 +159,7 @@ TEST(ActionSceneRun, HighQualityWithoutTheCompositorPlaysWithoutBloom)
     options.drive = [](RunningProgram& program) {
         program.waitForLog("no bloom", 30);
         pause(1);
-        program.holdKeyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
+        program.pressBrieflyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
         pause(1);
         program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 40);
     };

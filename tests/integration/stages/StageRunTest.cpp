@@ -79,22 +79,6 @@ bool tapUntil(RunningProgram& program, const char* key, const std::function<bool
     return ok;
 }
 
-// Short presses of the key, each held a twentieth of a second by one xdotool run, until
-// `done` holds. For a key that the next scene takes as well after a moment of its own (Escape
-// ends a stage, and on the result it quits after half a second): a key released by a second
-// process can come late on a busy machine, a press bounded inside one run does not.
-bool pressBrieflyUntil(RunningProgram& program, const char* key, const std::function<bool()>& done,
-                       double seconds = 60)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!program.exited() && std::chrono::steady_clock::now() < end) {
-        program.xdotool({"keydown", key, "sleep", "0.05", "keyup", key});
-        if (program.waitFor(done, 2))
-            return true;
-    }
-    return done();
-}
-
 time_t modified(const std::string& path)
 {
     struct stat st {};
@@ -154,7 +138,7 @@ TEST(StageFlow, TitleStageSelectWaterResultAndBackToTheTitle)
         program.xdotool({"keyup", "Left"});
         program.xdotool({"keyup", "Up"});
         ranAndTurned = !program.exited();
-        recorded = pressBrieflyUntil(program, "Escape", [&] { return fileExists(program.workPath("save.dat")); });
+        recorded = program.pressBrieflyUntil("Escape", [&] { return fileExists(program.workPath("save.dat")); }, 60);
         pause(0.5);
         // Z on the result (after its two seconds) brings the title back.
         titleAgain = holdUntil(program, "z", [&] { return occurrences(program.ogreLog(), "Title scene begins") == 2; });
