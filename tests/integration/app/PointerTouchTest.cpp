@@ -2,7 +2,6 @@
 // touch point, so it works the on-screen areas that touch screens use.
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/ScreenProbe.h"
-#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -85,10 +84,13 @@ TEST(PointerTouch, ThePrimaryButtonOnTheTitlePictureOpensTheStageSelect) {
     options.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(program.waitForLog(kInputReady, 60));
         pause(0.5);
+        const auto stageSelectOpen = [&] { return program.ogreLog().find(kStageSelectOpen) != std::string::npos; };
         clickAt(program, kBelowThePicture);
+        pause(0.5);
+        openedElsewhere = stageSelectOpen();
         clickAt(program, kTitlePicture, 3);
         pause(0.5);
-        openedElsewhere = openedByAnotherButton = program.ogreLog().find(kStageSelectOpen) != std::string::npos;
+        openedByAnotherButton = stageSelectOpen();
         pressAt(program, kTitlePicture);
         opened = program.waitForLog(kStageSelectOpen, 20);
         release(program);
