@@ -326,10 +326,12 @@ void ApplicationObject::setDynamicsEnabled(bool enabled, bool reenable) {
         world->notifyDynamicsState(this, enabled || reenable);
     if (!body)
         return;
-    if (enabled)
+    if (enabled) {
         dBodyEnable(body);
-    else
+    } else {
         dBodyDisable(body);
+        dropStoredPush();
+    }
     if ((enabled || reenable) && sceneNode) {
         const Ogre::Vector3& position = getPosition();
         dBodySetPosition(body, position.x, position.y, position.z);
@@ -376,6 +378,8 @@ void ApplicationObject::addForce(Ogre::Real fx, Ogre::Real fy, Ogre::Real fz, Og
         refuseNonFinite("addForce");
         return;
     }
+    if (disabledInOde())
+        return;
     dBodyAddRelForceAtRelPos(body, fx, fy, fz, px, py, pz);
 }
 
@@ -391,6 +395,8 @@ void ApplicationObject::addForceWorldSpace(Ogre::Real fx, Ogre::Real fy, Ogre::R
         refuseNonFinite("addForceWorldSpace");
         return;
     }
+    if (disabledInOde())
+        return;
     dBodyAddForceAtPos(body, fx, fy, fz, px, py, pz);
 }
 
@@ -405,6 +411,8 @@ void ApplicationObject::addTorque(Ogre::Real x, Ogre::Real y, Ogre::Real z) {
         refuseNonFinite("addTorque");
         return;
     }
+    if (disabledInOde())
+        return;
     dBodyAddRelTorque(body, x, y, z);
 }
 
@@ -419,6 +427,8 @@ void ApplicationObject::addTorqueWorldSpace(Ogre::Real x, Ogre::Real y, Ogre::Re
         refuseNonFinite("addTorqueWorldSpace");
         return;
     }
+    if (disabledInOde())
+        return;
     dBodyAddTorque(body, x, y, z);
 }
 
@@ -657,6 +667,18 @@ void ApplicationObject::applyMass(const dMass& candidate, const char* operation)
     }
     mass = candidate;
     dBodySetMass(body, &mass);
+}
+
+// ODE clears the force and torque of a body only when it steps it, and it never steps a
+// disabled one: whatever its owner keeps adding would be stored and set free in the one step
+// in which a contact wakes it.
+bool ApplicationObject::disabledInOde() const {
+    return !dBodyIsEnabled(body);
+}
+
+void ApplicationObject::dropStoredPush() {
+    dBodySetForce(body, 0, 0, 0);
+    dBodySetTorque(body, 0, 0, 0);
 }
 
 void ApplicationObject::refuseNonFinite(const char* operation) {

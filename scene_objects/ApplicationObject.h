@@ -144,6 +144,9 @@ private:
 
     void applyMass(const dMass& candidate, const char* operation);
     void refuseNonFinite(const char* operation);
+    // A body that ODE has disabled takes no force or torque (the body must exist).
+    bool disabledInOde() const;
+    void dropStoredPush();
     void makeContactJoint(const dContactGeom& geom, const dSurfaceParameters& surface, dBodyID first,
                           dBodyID second);
     static Ogre::Real restClockNow();

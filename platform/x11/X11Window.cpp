@@ -31,6 +31,7 @@ public:
     bool everMapped = false;
     bool closed = false;
     bool touchRegistered = false;
+    bool pointerDown = false;
 };
 
 namespace {
@@ -85,8 +86,17 @@ void queueSize(Window* window, unsigned width, unsigned height) {
     state().queue.push_back(m);
 }
 
-void translateTouch(XGenericEventCookie* cookie) {
+void queueTouch(Window* window, const TouchInput& input) {
     State& s = state();
+    TouchInputHandle handle = s.nextTouchHandle++;
+    s.touches[handle] = {input};
+    Message m = messageFor(window, MessageKind::Touch);
+    m.touchCount = 1;
+    m.touchHandle = handle;
+    s.queue.push_back(m);
+}
+
+void translateTouch(XGenericEventCookie* cookie) {
     if (cookie->evtype != XI_TouchBegin && cookie->evtype != XI_TouchUpdate &&
         cookie->evtype != XI_TouchEnd)
         return;
@@ -101,12 +111,30 @@ void translateTouch(XGenericEventCookie* cookie) {
     input.flags = cookie->evtype == XI_TouchBegin    ? kTouchDown
                   : cookie->evtype == XI_TouchUpdate ? kTouchMove
                                                      : kTouchUp;
-    TouchInputHandle handle = s.nextTouchHandle++;
-    s.touches[handle] = {input};
-    Message m = messageFor(window, MessageKind::Touch);
-    m.touchCount = 1;
-    m.touchHandle = handle;
-    s.queue.push_back(m);
+    queueTouch(window, input);
+}
+
+// The primary pointer button held in the window is one more touch, so that a mouse works the
+// on-screen areas. XInput2 numbers touches upwards from 1: the top of the range is left to
+// the pointer. A touch screen does not press it a second time: on a window registered for
+// touch the server delivers a touch as touch events and emulates no pointer events there,
+// and without that registration its emulated button 1 is the one touch point there is.
+constexpr std::uint32_t kPointerTouchId = 0xFFFFFFFFu;
+
+void queuePointerTouch(Window* window, int rootX, int rootY, unsigned flags) {
+    TouchInput input;
+    input.x = static_cast<long>(rootX) * 100;
+    input.y = static_cast<long>(rootY) * 100;
+    input.id = kPointerTouchId;
+    input.flags = flags;
+    queueTouch(window, input);
+}
+
+void releasePointerTouch(Window* window, int rootX, int rootY) {
+    if (!window->pointerDown)
+        return;
+    window->pointerDown = false;
+    queuePointerTouch(window, rootX, rootY, kTouchUp);
 }
 
 // Turns one X event into the messages of our windows (none for events we do not follow).
@@ -146,6 +174,8 @@ void translate(XEvent& ev) {
         return;
     }
     case UnmapNotify:
+        // The window loses the pointer's grab, and the button's release goes elsewhere.
+        releasePointerTouch(window, 0, 0);
         // A minimised window reports a client size of 0 × 0, as the game expects.
         if (window->mapped) {
             window->mapped = false;
@@ -158,6 +188,25 @@ void translate(XEvent& ev) {
             queueSize(window, window->width, window->height);
         window->everMapped = true;
         return;
+    case ButtonPress:
+        if (ev.xbutton.button == Button1) {
+            window->pointerDown = true;
+            queuePointerTouch(window, ev.xbutton.x_root, ev.xbutton.y_root, kTouchDown);
+            return;
+        }
+        break;
+    case MotionNotify:
+        if (window->pointerDown) {
+            queuePointerTouch(window, ev.xmotion.x_root, ev.xmotion.y_root, kTouchMove);
+            return;
+        }
+        break;
+    case ButtonRelease:
+        if (ev.xbutton.button == Button1 && window->pointerDown) {
+            releasePointerTouch(window, ev.xbutton.x_root, ev.xbutton.y_root);
+            return;
+        }
+        break;
     case ClientMessage:
         if (static_cast<Atom>(ev.xclient.data.l[0]) == s.deleteWindow) {
             s.queue.push_back(messageFor(window, MessageKind::Close));
@@ -300,7 +349,8 @@ Window* createWindow(const std::string& className, const std::string& caption, i
     wa.colormap = XCreateColormap(d, root, visual->visual, AllocNone);
     wa.background_pixel = visual->depth >= 24 ? 0xFFFFFFUL : WhitePixel(d, screen);
     wa.border_pixel = 0;
-    wa.event_mask = StructureNotifyMask | ExposureMask | FocusChangeMask;
+    wa.event_mask = StructureNotifyMask | ExposureMask | FocusChangeMask | ButtonPressMask |
+                    ButtonReleaseMask | Button1MotionMask;
     const ::Window id =
         XCreateWindow(d, root, x, y, width, height, 0, visual->depth, InputOutput, visual->visual,
                       CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &wa);

@@ -233,6 +233,118 @@ TEST_F(ApplicationObjectTest, SleepingBodyWakesWhenAContactTiesItToAMovingOne) {
     EXPECT_LT(sleeper->getPosition().x, 0);
 }
 
+TEST_F(ApplicationObjectTest, DisablingABodyDropsThePushItHadStored) {
+    ApplicationObject::setRestClock(&FakeClock::read);
+    struct Case {
+        const char* what;
+        std::function<void(ProbeObject*)> disable;
+    };
+    const Case cases[] = {
+        {"the rest rule", [](ProbeObject* p) {
+             p->setLinearVelocity(0, 0, 0);
+             FakeClock::now = 1000;
+             p->updateFromBody();
+             FakeClock::now = 4001;
+             p->updateFromBody();
+         }},
+        {"asleep by hand", [](ProbeObject* p) { p->setDynamicsEnabled(false, true); }},
+        {"static", [](ProbeObject* p) { p->setDynamicsEnabled(false, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeObject* probe = world->add("probe", &journal, Ogre::Vector3::ZERO);
+        probe->setDynamicsEnabled(true, false);
+        probe->addForceWorldSpace(5, 6, 7, 0, 0, 0);
+        probe->addTorqueWorldSpace(1, 2, 3);
+        c.disable(probe);
+        ASSERT_EQ(dBodyIsEnabled(probe->rawBody()), 0);
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetForce(probe->rawBody())), Ogre::Vector3::ZERO);
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetTorque(probe->rawBody())), Ogre::Vector3::ZERO);
+
+        // Nothing is taken while ODE has the body disabled, in either frame.
+        probe->addForce(1, 0, 0, 0, 1, 0);
+        probe->addForceWorldSpace(Ogre::Vector3(0, 1, 0), Ogre::Vector3(1, 0, 0));
+        probe->addTorque(0, 0, 1);
+        probe->addTorqueWorldSpace(Ogre::Vector3(1, 0, 0));
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetForce(probe->rawBody())), Ogre::Vector3::ZERO);
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetTorque(probe->rawBody())), Ogre::Vector3::ZERO);
+
+        // Switched on again, it takes pushes as before.
+        probe->setDynamicsEnabled(true, false);
+        probe->addForceWorldSpace(0, 2, 0, 0, 0, 0);
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetForce(probe->rawBody())), Ogre::Vector3(0, 2, 0));
+        world->clear();
+    }
+}
+
+// An owner that holds its body near y = 0 with a damped spring, as the actors do, and turns it
+// with a small steady torque. It rests while it still swings slowly, away from the rest point,
+// so that its pushes do not cancel out while it sleeps.
+TEST_F(ApplicationObjectTest, BodyWokenAfterALongSleepMovesAsIfItHadNeverBeenPushedAsleep) {
+    static unsigned long clockMs = 0;
+    ApplicationObject::setRestClock([] { return clockMs; });
+    struct Motion {
+        bool slept = false;
+        Ogre::Vector3 linear, angular, position;
+    };
+    auto play = [&](bool pushWhileDisabled, int stepsAsleep) {
+        Motion seen;
+        world.reset();
+        SceneObjects::World::setLeftoverTime(0);
+        world = std::make_unique<TestWorld>(headlessSceneManager(), 0);
+        clockMs = 0;
+        ProbeObject* sleeper = world->add("a", &journal, {0, 5, 0});
+        sleeper->setDynamicsEnabled(true, false);
+        sleeper->onUpdate = [pushWhileDisabled](ProbeObject* self) {
+            if (!pushWhileDisabled && !dBodyIsEnabled(self->rawBody()))
+                return;
+            const Ogre::Vector3 position = self->getPosition();
+            const Ogre::Vector3 velocity = self->getLinearVelocity();
+            self->addForceWorldSpace(-velocity - Ogre::Vector3(0, position.y, 0), position);
+            self->addTorqueWorldSpace(0, 0.01f, 0);
+        };
+        auto step = [&] {
+            clockMs += 10;
+            world->simulationStep(0.01f);
+        };
+        for (int i = 0; i < 6000 && dBodyIsEnabled(sleeper->rawBody()); ++i)
+            step();
+        seen.slept = !dBodyIsEnabled(sleeper->rawBody());
+        for (int i = 0; i < stepsAsleep; ++i)
+            step();
+        EXPECT_EQ(dBodyIsEnabled(sleeper->rawBody()), 0);
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetForce(sleeper->rawBody())), Ogre::Vector3::ZERO);
+        EXPECT_EQ(SceneObjects::toOgre(dBodyGetTorque(sleeper->rawBody())), Ogre::Vector3::ZERO);
+
+        // A body from the side wakes it in the next step.
+        ProbeObject* mover = world->add("b", &journal, sleeper->getPosition() + Ogre::Vector3(1.9f, 0, 0));
+        mover->setLinearVelocity(-5, 0, 0);
+        step();
+        EXPECT_NE(dBodyIsEnabled(sleeper->rawBody()), 0);
+        seen.linear = sleeper->getLinearVelocity();
+        seen.angular = sleeper->getAngularVelocity();
+        step();
+        seen.position = sleeper->getPosition();
+        return seen;
+    };
+    const Motion unpushed = play(false, 12000);
+    ASSERT_TRUE(unpushed.slept);
+    struct Case {
+        const char* what;
+        int stepsAsleep;
+    };
+    for (const Case& c : {Case{"woken at once", 0}, Case{"woken after two minutes", 12000}}) {
+        SCOPED_TRACE(c.what);
+        const Motion pushed = play(true, c.stepsAsleep);
+        ASSERT_TRUE(pushed.slept);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(pushed.linear[axis], unpushed.linear[axis], 1e-5f) << "axis " << axis;
+            EXPECT_NEAR(pushed.angular[axis], unpushed.angular[axis], 1e-5f) << "axis " << axis;
+            EXPECT_NEAR(pushed.position[axis], unpushed.position[axis], 1e-5f) << "axis " << axis;
+        }
+    }
+}
+
 TEST_F(ApplicationObjectTest, VelocitySetterPushesAStaticObject) {
     ProbeObject* probe = world->add("probe", &journal, {5, 0, 0});
     ASSERT_FALSE(probe->isDynamicsEnabled());

@@ -135,6 +135,50 @@ int runTool(const std::vector<std::string>& argv, const std::string& display) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool isSanitizerOptions(const std::string& variable) {
+    const std::string suffix = "SAN_OPTIONS";
+    return variable.size() > suffix.size() &&
+           variable.compare(variable.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A run with an ordinary user's rights must not reach into the checkout, which may lie in a
+// folder that only its owner can enter (a home folder): the suppression files that the
+// sanitizer options name are copied into `folder`, readable by all, and the options name the
+// copies instead.
+void pointSanitizerFilesAtReadableCopies(std::vector<std::string>& env, const std::string& folder) {
+    for (std::string& entry : env) {
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos || !isSanitizerOptions(entry.substr(0, equals)))
+            continue;
+        int copies = 0;
+        std::string rewritten = entry.substr(0, equals + 1);
+        std::size_t from = equals + 1;
+        for (;;) {
+            const std::size_t colon = entry.find(':', from);
+            const std::string option = entry.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+            const std::size_t is = option.find('=');
+            const fs::path named = is == std::string::npos ? fs::path() : fs::path(option.substr(is + 1));
+            std::error_code ec;
+            if (is != std::string::npos && option.compare(0, is, "suppressions") == 0 && fs::is_regular_file(named, ec)) {
+                fs::create_directories(folder);
+                fs::permissions(folder, fs::perms(0755));
+                const std::string copy = folder + "/" + entry.substr(0, equals) + "-" + std::to_string(++copies) + "-" +
+                                         named.filename().string();
+                fs::copy_file(named, copy, fs::copy_options::overwrite_existing);
+                fs::permissions(copy, fs::perms(0644));
+                rewritten += option.substr(0, is + 1) + copy;
+            } else {
+                rewritten += option;
+            }
+            if (colon == std::string::npos)
+                break;
+            rewritten += ':';
+            from = colon + 1;
+        }
+        entry = rewritten;
+    }
+}
+
 }
 
 std::string builtTree() { return SOLVANE_TREE_DIR; }
@@ -256,9 +300,11 @@ RunResult runProgram(const RunOptions& options) {
     const std::string errPath = result.treeRoot + "/.stderr";
 
     const bool dropRights = options.unprivileged && geteuid() == 0;
-    if (dropRights)
+    if (dropRights) {
         fs::permissions(result.treeRoot, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                              fs::perms::others_read | fs::perms::others_exec);
+        pointSanitizerFilesAtReadableCopies(env, result.treeRoot + "/.sanitizers");
+    }
     const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {

@@ -114,4 +114,40 @@ TEST(ProgramRunner, AnUnprivilegedRunIsNotRoot) {
     removeTree(result);
 }
 
+// The checkout may lie in a folder that only its owner can enter, as a home folder is: a run
+// with an ordinary user's rights reads the files that its sanitizer options name from copies.
+TEST(ProgramRunner, AnUnprivilegedRunReadsTheSanitizerFilesFromCopiesOfItsOwn) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a run as root gives up its rights";
+    const std::string checkout = makeScratchFolder("solvane-checkout");
+    ASSERT_EQ(std::filesystem::status(checkout).permissions(), std::filesystem::perms::owner_all);
+    writeFile(checkout + "/ubsan.supp", "vptr:libfirst.so\n");
+    writeFile(checkout + "/lsan.supp", "leak:libsecond.so\n");
+    RunOptions options;
+    options.program = "data/probe.sh";
+    options.workDir = "data";
+    options.unprivileged = true;
+    options.env = {{"UBSAN_OPTIONS", "halt_on_error=1:suppressions=" + checkout + "/ubsan.supp:print_stacktrace=1"},
+                   {"LSAN_OPTIONS", "suppressions=" + checkout + "/lsan.supp"}};
+    options.prepare = [](const std::string& root) {
+        writeScript(root + "/data/probe.sh",
+                    "for options in \"$UBSAN_OPTIONS\" \"$LSAN_OPTIONS\"; do\n"
+                    "  echo \"$options\"\n"
+                    "  IFS=:\n"
+                    "  for o in $options; do case \"$o\" in suppressions=*) cat \"${o#suppressions=}\";; esac; done\n"
+                    "  unset IFS\n"
+                    "done\n");
+    };
+    RunResult result = runProgram(options);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_EQ(result.stderrText, "");
+    const std::string copies = result.treeRoot + "/.sanitizers/";
+    EXPECT_EQ(result.stdoutText, "halt_on_error=1:suppressions=" + copies + "UBSAN_OPTIONS-1-ubsan.supp:print_stacktrace=1\n"
+                                 "vptr:libfirst.so\n"
+                                 "suppressions=" + copies + "LSAN_OPTIONS-1-lsan.supp\n"
+                                 "leak:libsecond.so\n");
+    removeTree(result);
+    std::filesystem::remove_all(checkout);
+}
+
 }

@@ -59,7 +59,7 @@ inline bool madeFrom(Ogre::ParticleSystem* system, const Ogre::String& templateN
 }
 
 // The game world of a stage with no player unless a test makes one. The rest clock stands
-// still, so that no body goes to sleep while a test looks at it.
+// still, so that no body goes to sleep while a test looks at it, unless the test lets it run.
 class EnemyFixture : public ActionTests::ActionFixture {
 protected:
     void SetUp() override
@@ -81,8 +81,16 @@ protected:
     }
     void step(int n = 1)
     {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            restClockMs += 10;
             world->simulationStep(0.01f);
+        }
+    }
+    // From now on the rest clock moves on by 10 ms with every step, as it does in a play.
+    static void letTheRestClockRun()
+    {
+        restClockMs = 0;
+        SceneObjects::ApplicationObject::setRestClock(&runningClock);
     }
     // Steps until the reveal; returns the number of steps it took.
     int stepToReveal(Solvane::SVEnemy* enemy, int limit = 2000)
@@ -155,6 +163,8 @@ protected:
 
 private:
     static unsigned long stillClock() { return 0; }
+    static unsigned long runningClock() { return restClockMs; }
+    static inline unsigned long restClockMs = 0;
 };
 
 }

@@ -7,12 +7,16 @@
 #include "game/actors/enemies/EnemySpear.h"
 #include "game/actors/enemies/EnemyStar.h"
 #include "game/actors/enemies/EnemyTriangler.h"
+#include "game/actors/shots/ShotBlaster.h"
 #include "tests/game/rules/ScriptedRandom.h"
 #include "tests/game/actors/enemies/EnemyFixture.h"
 
 #include <OgreEntity.h>
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
+
+#include <cmath>
+#include <functional>
 
 using namespace Solvane;
 using EnemyTests::EnemyFixture;
@@ -352,4 +356,50 @@ TEST_F(EnemyMotionTest, SpearTimerAtExactlyZeroWaitsOneMoreStep)
     spear->update(0.01f);
     EXPECT_EQ(10, spear->retargetTimer);
     EXPECT_EQ(before + 3, draws.draws());
+}
+
+// An enemy at rest is put to sleep while it keeps damping itself and holding its height. Left
+// asleep for two minutes at a formation's height and then hit from the side by a bolt, it
+// wakes with the vertical speed it rested with, give or take one step of its own pushes.
+TEST_F(EnemyMotionTest, AnEnemyWokenByAShotAfterALongRestDoesNotLeap)
+{
+    struct Case {
+        const char* what;
+        std::function<SVEnemy*()> make;
+        const EnemySpec& spec;
+    };
+    const Case cases[] = {
+        {"a cuber at the squares' height", [&] { return spawn<EnemyCuber>(5, Ogre::Vector3(0, 20, 0)); }, kCuberSpec},
+        {"a star at the rings' height", [&] { return spawn<EnemyStar>(5, Ogre::Vector3(0, 30, 0)); }, kStarSpec},
+    };
+    letTheRestClockRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.reset();
+        SceneObjects::World::setLeftoverTime(0);
+        world = std::make_unique<SVWorld>(sceneManager(), 0);
+        SVEnemy* enemy = c.make();
+        stepToReveal(enemy);
+        for (int i = 0; i < 10000 && dBodyIsEnabled(enemy->getBody()); ++i)
+            step();
+        ASSERT_EQ(dBodyIsEnabled(enemy->getBody()), 0) << "it never came to rest";
+        step(12000);
+        ASSERT_EQ(dBodyIsEnabled(enemy->getBody()), 0);
+        expectVector(Ogre::Vector3::ZERO, force(enemy), 0);
+
+        const Ogre::Vector3 rested = enemy->getLinearVelocity();
+        const Ogre::Vector3 at = enemy->getPosition();
+        const Ogre::Real reach = c.spec.shape == BodyShape::Box ? c.spec.sizeX / 2 : c.spec.sizeX;
+        ShotBlaster* bolt = world->createShot<ShotBlaster>(at - Ogre::Vector3(reach + 0.5f, 0, 0),
+                                                           Ogre::Quaternion::IDENTITY);
+        bolt->setLinearVelocity(300, 0, 0);
+        step();
+        ASSERT_NE(dBodyIsEnabled(enemy->getBody()), 0) << "the bolt did not wake it";
+        // The bolt pushes along x only; the damping and the height spring act for one step.
+        const Ogre::Real oneStep = (c.spec.dampC * std::fabs(at.y) + c.spec.dampK * rested.length()) /
+                                   Ogre::Real(enemy->getMass().mass) * 0.01f;
+        EXPECT_LE(std::fabs(enemy->getLinearVelocity().y - rested.y), oneStep + 1e-4f)
+            << "rested at " << rested.y << ", woke at " << enemy->getLinearVelocity().y;
+        EXPECT_GT(enemy->getLinearVelocity().x, 0);
+    }
 }
