@@ -3,7 +3,8 @@
 
 Rows, whitespace separated, '#' starts a comment:
     NAME.png WIDTH HEIGHT PATTERN R G B [A]
-PATTERN: solid, glow (radial fade to transparent), ring, checker, vgrad
+PATTERN: solid, glow (radial fade to transparent), puff (a soft cloud with a lumpy rim, opaque
+over most of its square), ring, checker, vgrad
 (colour at the top fading to black), frame (opaque border, clear inside),
 or cube (writes the six faces NAME_fr/_bk/_lf/_rt/_up/_dn.png of a sky cube).
 Colour channels are 0-255.
@@ -45,6 +46,15 @@ def pattern(kind, w, h, rgba):
         t = max(0.0, 1 - math.hypot(dx, dy))
         return (r, g, b, clamp(a * t * t))
 
+    # Most of the square is cloud, so that a billboard draws few pixels that show nothing.
+    def puff(x, y):
+        dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+        angle = math.atan2(dy, dx)
+        rim = 0.05 * math.sin(3 * angle + 0.7) + 0.03 * math.sin(5 * angle + 2.1) + 0.015 * math.sin(9 * angle)
+        d = math.hypot(dx, dy) - rim
+        t = max(0.0, min(1.0, (0.97 - d) / 0.8))
+        return (r, g, b, clamp(a * t * t * (3 - 2 * t)))
+
     def ring(x, y):
         dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
         d = abs(math.hypot(dx, dy) - 0.8)
@@ -64,7 +74,7 @@ def pattern(kind, w, h, rgba):
         edge = min(x, y, w - 1 - x, h - 1 - y) < max(1, w // 16)
         return (r, g, b, a if edge else 0)
 
-    return {"solid": solid, "glow": glow, "ring": ring, "checker": checker,
+    return {"solid": solid, "glow": glow, "puff": puff, "ring": ring, "checker": checker,
             "vgrad": vgrad, "frame": frame}[kind]
 
 
@@ -96,7 +106,7 @@ def main():
                         out.write(png_bytes(w, h, pattern("vgrad" if face not in ("up", "dn") else "solid",
                                                           w, h, col)))
                 continue
-            if kind not in ("solid", "glow", "ring", "checker", "vgrad", "frame"):
+            if kind not in ("solid", "glow", "puff", "ring", "checker", "vgrad", "frame"):
                 sys.exit("%s:%d: unknown pattern %s" % (manifest, lineno, kind))
             with open(os.path.join(outdir, base + ".png"), "wb") as out:
                 out.write(png_bytes(w, h, pattern(kind, w, h, tuple(rgba))))
