@@ -3,9 +3,9 @@
 
 Rows, whitespace separated, '#' starts a comment:
     NAME.png WIDTH HEIGHT PATTERN R G B [A]
-PATTERN: solid, glow (radial fade to transparent), ring, hotring (a ring whose
-colour is the row's along its middle and black towards its sides, for adding to
-a vertex colour, with a faint disc inside), bolt (a streak along its height: the
+PATTERN: solid, glow (radial fade to transparent), puff (a soft cloud with a lumpy rim, opaque
+over most of its square), ring, hotring (a ring whose colour is the row's along its middle and
+black towards its sides, for adding to a vertex colour, with a faint disc inside), bolt (a streak along its height: the
 row's colour along its middle and black towards its sides, for adding to a
 vertex colour, with alpha fading to its sides and ends), arrow (an arrow pointing
 up, the colour dimming towards its tail, in a dark outline), checker, vgrad
@@ -55,6 +55,15 @@ def pattern(kind, w, h, rgba):
         dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
         t = max(0.0, 1 - math.hypot(dx, dy))
         return (r, g, b, clamp(a * t * t))
+
+    # Most of the square is cloud, so that a billboard draws few pixels that show nothing.
+    def puff(x, y):
+        dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+        angle = math.atan2(dy, dx)
+        rim = 0.05 * math.sin(3 * angle + 0.7) + 0.03 * math.sin(5 * angle + 2.1) + 0.015 * math.sin(9 * angle)
+        d = math.hypot(dx, dy) - rim
+        t = max(0.0, min(1.0, (0.97 - d) / 0.8))
+        return (r, g, b, clamp(a * t * t * (3 - 2 * t)))
 
     def ring(x, y):
         dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
@@ -129,8 +138,8 @@ def pattern(kind, w, h, rgba):
         rgb = [(c + (255 - c) * lift) * keep for c in (r, g, b)]
         return (clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2]), clamp(a * alpha))
 
-    return {"solid": solid, "glow": glow, "ring": ring, "hotring": hotring, "bolt": bolt, "arrow": arrow,
-            "checker": checker, "vgrad": vgrad, "frame": frame, "rim": rim}[kind]
+    return {"solid": solid, "glow": glow, "puff": puff, "ring": ring, "hotring": hotring, "bolt": bolt,
+            "arrow": arrow, "checker": checker, "vgrad": vgrad, "frame": frame, "rim": rim}[kind]
 
 
 def main():
@@ -161,7 +170,7 @@ def main():
                         out.write(png_bytes(w, h, pattern("vgrad" if face not in ("up", "dn") else "solid",
                                                           w, h, col)))
                 continue
-            if kind not in ("solid", "glow", "ring", "hotring", "bolt", "arrow", "checker", "vgrad", "frame",
+            if kind not in ("solid", "glow", "puff", "ring", "hotring", "bolt", "arrow", "checker", "vgrad", "frame",
                             "rim"):
                 sys.exit("%s:%d: unknown pattern %s" % (manifest, lineno, kind))
             with open(os.path.join(outdir, base + ".png"), "wb") as out:

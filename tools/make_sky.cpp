@@ -279,6 +279,10 @@ Colour fire(const Dir& d)
         Colour sky = mix(glow, Colour{0.10, 0.02, 0.02}, smoothstep(0, 0.9, t));
         const double smoke = 0.5 + 0.5 * n.fbm(d.x * 2.4, d.y * 3.5, d.z * 2.4, 6);
         sky = sky * (0.45 + 0.75 * smoothstep(0.25, 0.75, smoke));
+        // A dark storm overhead, in brown banks: the clouds that drift through the arena are
+        // only its lower edge, so the picture carries most of its darkness.
+        const double bank = smoothstep(0.35, 0.7, 0.5 + 0.5 * k.fbm(d.x * 1.3, d.y * 1.8 + 6.0, d.z * 1.3, 5));
+        sky = mix(sky, sky * Colour{0.42, 0.36, 0.34}, smoothstep(0.04, 0.3, d.y) * (0.45 + 0.45 * bank));
         // Sparks: a few bright points on a grid of directions.
         const double scale = 180;
         const double ux = (d.x / (std::fabs(d.y) + 0.6)) * scale, uz = (d.z / (std::fabs(d.y) + 0.6)) * scale;

@@ -6,6 +6,7 @@
 #include "game/SVGameData.h"
 #include "game/render/SVHighQualityScripts.h"
 #include "game/input/SVInputState.h"
+#include "game/render/SVDeferredPictures.h"
 #include "game/render/SVTextureMipmaps.h"
 #include "game/scenes/SVOpeningFrameListener.h"
 #include "game/app/SVProgram.h"
@@ -330,6 +331,7 @@ void SVApplication::createWorld() {
 
 void SVApplication::loadResources() {
     const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
+    const SVDeferredPictures deferred;
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     // Every scene fades with this curtain: locations that hold the wrong things show here,
     // naming what was searched, rather than as a missing overlay of the first scene.

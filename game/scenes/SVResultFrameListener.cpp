@@ -3,6 +3,7 @@
 #include "game/SVGameData.h"
 #include "game/scenes/SVOpeningFrameListener.h"
 #include "game/input/TouchPoint.h"
+#include "game/render/SVDeferredPictures.h"
 #include "game/rules/Fades.h"
 #include "game/rules/ResultRules.h"
 #include "sound/SoundManager.h"
@@ -49,6 +50,8 @@ void SVResultFrameListener::createScene(Ogre::SceneManager* sceneManager) {
 
     const SVGameData* record = SVGameData::getSingleton();
     background = overlays.getOverlayElement(rules::resultBackgroundElement(record->score, record->totalScore));
+    // Held back at start-up: only the background shown is ever loaded.
+    SVDeferredPictures::load(background->getMaterial());
     backgroundUnit = firstTextureUnit(background);
     setManualAlpha(backgroundUnit, 0);
 }

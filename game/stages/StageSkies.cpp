@@ -9,6 +9,8 @@
 #include <OgreTexture.h>
 #include <OgreTextureManager.h>
 
+#include <malloc.h>
+
 #include <cstring>
 
 namespace Solvane {
@@ -18,6 +20,7 @@ void releaseOtherSkies(const char* kept)
 {
     // Without a render system (tests) there are no textures to give back.
     Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
+    bool released = false;
     for (const ArenaSpec& other : kArenas) {
         if (std::strcmp(other.skyMaterial, kept) == 0)
             continue;
@@ -37,7 +40,12 @@ void releaseOtherSkies(const char* kept)
             }
         }
         sky->unload();
+        released = true;
     }
+    // The allocator keeps what was freed for later use, and the driver's copy of a cube map is
+    // large enough to stay resident that way: give the free pages back to the system.
+    if (released)
+        malloc_trim(0);
 }
 
 }

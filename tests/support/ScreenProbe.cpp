@@ -47,6 +47,14 @@ double meanBrightness(const std::string& png, const std::string& geometry) {
     return mean;
 }
 
+std::array<double, 3> meanColour(const std::string& png, const std::string& geometry) {
+    std::array<double, 3> mean{-1, -1, -1};
+    if (std::sscanf(imageQuery(png, geometry, "-format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]'").c_str(), "%lf %lf %lf",
+                    &mean[0], &mean[1], &mean[2]) != 3)
+        return {-1, -1, -1};
+    return mean;
+}
+
 int colourCount(const std::string& png, const std::string& geometry) {
     int count = -1;
     if (std::sscanf(imageQuery(png, geometry, "-format %k").c_str(), "%d", &count) != 1)

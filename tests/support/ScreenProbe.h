@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,9 @@ std::pair<unsigned, unsigned> pngSize(const std::string& bytes);
 
 // Mean brightness 0..1 of a region ("WxH+X+Y") of a picture, or -1 when it cannot be read.
 double meanBrightness(const std::string& png, const std::string& geometry);
+
+// Mean red, green and blue 0..1 of a region of a picture, or -1s when it cannot be read.
+std::array<double, 3> meanColour(const std::string& png, const std::string& geometry);
 
 // The number of distinct colours in a region of a picture, or -1 when it cannot be read.
 int colourCount(const std::string& png, const std::string& geometry);

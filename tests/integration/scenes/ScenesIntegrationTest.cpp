@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 using TestSupport::RunningProgram;
 using TestSupport::RunOptions;
 using TestSupport::RunResult;
 using TestSupport::meanBrightness;
+using TestSupport::meanColour;
 using TestSupport::pause;
 using TestSupport::pngSize;
 
@@ -131,9 +135,18 @@ TEST(ScenesIntegration, ZOnTheTitleOpensTheStageSelectAndEscapeEndsThere) {
     TestSupport::removeTree(result);
 }
 
+double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
 // The scene loop takes each successor over: the play ends on the result screen, and Z there
-// brings the title back after the action scene has cleared the scene.
+// brings the title back after the action scene has cleared the scene. The result shows the
+// background of a play of 0 points, "result/back1", whose picture is loaded only then.
 TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
+    // Below the best-score list: six pictures that differ there in colour.
+    const char* const kBackgroundStrip = "600x40+20+430";
+    std::array<double, 3> resultColour{-1, -1, -1};
+    std::vector<std::array<double, 3>> pictureColours;
     double resultBrightness = -1;
     bool titleBack = false;
     bool escapeReachedTheResult = false;
@@ -166,8 +179,14 @@ TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
             // The background is opaque from three seconds on.
             pause(3.2);
             const std::string shot = program.workPath("result-shot.png");
-            if (program.screenshot(shot))
+            if (program.screenshot(shot)) {
                 resultBrightness = meanBrightness(shot, "100x60+20+400");
+                resultColour = meanColour(shot, kBackgroundStrip);
+            }
+            pictureColours.clear();
+            for (int i = 1; i <= 6; ++i)
+                pictureColours.push_back(meanColour(
+                    program.treeRoot() + "/data/media/result_back" + std::to_string(i) + ".png", kBackgroundStrip));
             // The play began straight in the stage, so the title's start says it is back; Escape
             // then ends the game from there (or from the stage select, should the title have
             // taken the held Z too).
@@ -191,6 +210,21 @@ TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
     // The result's background covers the title's light grey.
     EXPECT_GT(resultBrightness, 0);
     EXPECT_LT(resultBrightness, 0.9);
+    // It is the first background's picture, not another's.
+    ASSERT_EQ(6u, pictureColours.size());
+    ASSERT_GE(resultColour[0], 0);
+    for (int i = 2; i <= 6; ++i)
+        EXPECT_LT(distance(resultColour, pictureColours[0]), distance(resultColour, pictureColours[i - 1]))
+            << "the result looks more like result_back" << i << ".png";
+    EXPECT_LT(distance(resultColour, pictureColours[0]), 0.06);
+    // Its picture was loaded when the result showed it, and no other background's ever was.
+    const std::size_t ended = result.ogreLog.find("Stage 0 ends");
+    const std::size_t loaded = result.ogreLog.find("Texture 'result_back1.png': Loading");
+    ASSERT_NE(ended, std::string::npos);
+    ASSERT_NE(loaded, std::string::npos);
+    EXPECT_GT(loaded, ended);
+    for (int i = 2; i <= 6; ++i)
+        EXPECT_EQ(result.ogreLog.find("result_back" + std::to_string(i) + ".png"), std::string::npos) << i;
     EXPECT_TRUE(titleBack);
     TestSupport::removeTree(result);
 }
