@@ -5,14 +5,13 @@ Rows, whitespace separated, '#' starts a comment:
     NAME.png WIDTH HEIGHT PATTERN R G B [A]
 PATTERN: solid, glow (radial fade to transparent), puff (a soft cloud with a lumpy rim, opaque
 over most of its square), ring, hotring (a ring whose colour is the row's along its middle and
-black towards its sides, for adding to a vertex colour, with a faint disc inside), bolt (a streak along its height: the
-row's colour along its middle and black towards its sides, for adding to a
-vertex colour, with alpha fading to its sides and ends), arrow (an arrow pointing
-up, the colour dimming towards its tail, in a dark outline), checker, vgrad
-(colour at the top fading to black), frame (opaque border, clear inside),
-rim (a bright line along the border, a dark edge inside it, then a faint band,
-clear inside), or cube (writes the six faces NAME_fr/_bk/_lf/_rt/_up/_dn.png
-of a sky cube). Colour channels are 0-255.
+black towards its sides, for adding to a vertex colour, with a faint disc inside), bolt (a
+streak along its height: the row's colour along its middle and black towards its sides, for
+adding to a vertex colour, with alpha fading to its sides and ends), arrow (an arrow pointing
+up, the colour dimming towards its tail, in a dark outline), checker, vgrad (colour at the top
+fading to black), frame (opaque border, clear inside), rim (a bright line along the border, a
+dark edge inside it, then a faint band, clear inside), or cube (writes the six faces
+NAME_fr/_bk/_lf/_rt/_up/_dn.png of a sky cube). Colour channels are 0-255.
 """
 import math
 import os
