@@ -435,44 +435,37 @@ bool stageEnded(const Session& s, int stage) {
     return true;
 }
 
+// From the moment the player of `stage` enters, `key` is held; the frames between `from` and
+// `to` seconds later are measured, unless the stage ended meanwhile.
+void heldKeyStretch(Session& s, int stage, const char* key, double from, double to) {
+    const std::int64_t entered = enterStage(s, stage);
+    if (!entered)
+        return;
+    s.keyDown(key);
+    s.at(from, entered);
+    const Sample first = s.sample();
+    s.at(to, entered);
+    const Sample last = s.sample();
+    s.keyUp(key);
+    if (stageEnded(s, stage))
+        return;
+    s.run.msPerFrame = msPerFrame(first, last);
+    s.run.framesPerSecond = framesPerSecond(first, last);
+}
+
 // Once the player enters, it runs forward.
 Run runningRun(const std::string& tree, int stage, bool highQuality) {
     const std::string name = std::string(kStageNames[stage]) + (highQuality ? " in high quality" : "");
     return measuredRun(name.c_str(), gameOptions(tree, highQuality ? std::vector<std::string>{"hq"} : std::vector<std::string>{}),
-                       [stage](Session& s) {
-                           const std::int64_t entered = enterStage(s, stage);
-                           if (!entered)
-                               return;
-                           s.keyDown("Up");
-                           s.at(kRunFrom, entered);
-                           const Sample from = s.sample();
-                           s.at(kRunTo, entered);
-                           const Sample to = s.sample();
-                           s.keyUp("Up");
-                           if (!stageEnded(s, stage))
-                               s.run.msPerFrame = msPerFrame(from, to);
-                       });
+                       [stage](Session& s) { heldKeyStretch(s, stage, "Up", kRunFrom, kRunTo); });
 }
 
 // Fire with its cloud full: the player turns on the spot, so that the view sweeps the arena
 // as the stage floor's does.
 Run fireRun(const std::string& tree, const Placement& placement = {}) {
     const char* name = placement.cores.empty() ? "Fire" : "Fire on two cores";
-    return measuredRun(name, gameOptions(tree, {}, placement), [](Session& s) {
-        const std::int64_t entered = enterStage(s, kFire);
-        if (!entered)
-            return;
-        s.keyDown("Left");
-        s.at(kFireFrom, entered);
-        const Sample from = s.sample();
-        s.at(kFireTo, entered);
-        const Sample to = s.sample();
-        s.keyUp("Left");
-        if (stageEnded(s, kFire))
-            return;
-        s.run.msPerFrame = msPerFrame(from, to);
-        s.run.framesPerSecond = framesPerSecond(from, to);
-    });
+    return measuredRun(name, gameOptions(tree, {}, placement),
+                       [](Session& s) { heldKeyStretch(s, kFire, "Left", kFireFrom, kFireTo); });
 }
 
 // The busiest moment of Water whose player has just entered: from the seventh second of play
