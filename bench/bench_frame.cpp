@@ -353,17 +353,25 @@ TestSupport::RunOptions gameOptions(const std::string& tree, std::vector<std::st
     });
 }
 
+// The frame time, the cores used and the frame rate between `from` and `to` seconds after
+// `since` (after the first frame when 0).
+void measureStretch(Session& s, double from, double to, std::int64_t since = 0) {
+    const auto waitFor = [&](double seconds) { since ? s.at(seconds, since) : s.at(seconds); };
+    waitFor(from);
+    const Sample first = s.sample();
+    waitFor(to);
+    const Sample last = s.sample();
+    s.run.msPerFrame = msPerFrame(first, last);
+    s.run.coresPerSecond = coresUsed(first, last);
+    s.run.framesPerSecond = framesPerSecond(first, last);
+}
+
 Run floorRun(const std::string& tree) {
     const TestSupport::RunOptions options = programOptions(tree, {}, "bench_floor", {}, [](const std::string& root) {
         fs::copy_file(BENCH_FLOOR_PROGRAM, root + "/data/bench_floor");
     });
     return measuredRun("the floor", options, [](Session& s) {
-        s.at(kFloorFrom);
-        const Sample from = s.sample();
-        s.at(kFloorTo);
-        const Sample to = s.sample();
-        s.run.msPerFrame = msPerFrame(from, to);
-        s.run.coresPerSecond = coresUsed(from, to);
+        measureStretch(s, kFloorFrom, kFloorTo);
         s.run.peakRssMib = peakRssMib(s.pid());
     });
 }
@@ -375,24 +383,14 @@ Run stageFloorRun(const std::string& tree, int stage, const Placement& placement
         });
     const std::string name = std::string("the ") + kStageNames[stage] + " stage floor";
     return measuredRun(name.c_str(), options, [](Session& s) {
-        s.at(kStageFloorFrom);
-        const Sample from = s.sample();
-        s.at(kStageFloorTo);
-        const Sample to = s.sample();
-        s.run.msPerFrame = msPerFrame(from, to);
-        s.run.framesPerSecond = framesPerSecond(from, to);
+        measureStretch(s, kStageFloorFrom, kStageFloorTo);
         s.run.peakRssMib = peakRssMib(s.pid());
     });
 }
 
 Run titleRun(const std::string& tree) {
     return measuredRun("the title", gameOptions(tree), [](Session& s) {
-        s.at(kTitleFrom);
-        const Sample from = s.sample();
-        s.at(kTitleTo);
-        const Sample to = s.sample();
-        s.run.msPerFrame = msPerFrame(from, to);
-        s.run.coresPerSecond = coresUsed(from, to);
+        measureStretch(s, kTitleFrom, kTitleTo);
     });
 }
 
@@ -442,15 +440,10 @@ void heldKeyStretch(Session& s, int stage, const char* key, double from, double 
     if (!entered)
         return;
     s.keyDown(key);
-    s.at(from, entered);
-    const Sample first = s.sample();
-    s.at(to, entered);
-    const Sample last = s.sample();
+    measureStretch(s, from, to, entered);
     s.keyUp(key);
     if (stageEnded(s, stage))
-        return;
-    s.run.msPerFrame = msPerFrame(first, last);
-    s.run.framesPerSecond = framesPerSecond(first, last);
+        s.run.msPerFrame = s.run.coresPerSecond = s.run.framesPerSecond = kNaN;
 }
 
 // Once the player enters, it runs forward.
