@@ -234,11 +234,11 @@ bool RunningProgram::holdKeyUntil(const std::string& key, const std::function<bo
 }
 
 bool RunningProgram::pressBrieflyUntil(const std::string& key, const std::function<bool()>& done,
-                                       double seconds) {
+                                       double seconds, double between) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (!exited() && Clock::now() < end) {
         xdotool({"keydown", key, "sleep", "0.05", "keyup", key});
-        if (waitFor(done, 2))
+        if (waitFor(done, between))
             return true;
     }
     return done();

@@ -52,7 +52,9 @@ public:
     // own (Escape ends a stage; on the result it quits after half a second): a key let go by
     // a second process can come late on a busy machine, a press bounded inside one run does
     // not. False when `done` never held within `seconds`.
-    bool pressBrieflyUntil(const std::string& key, const std::function<bool()>& done, double seconds);
+    // `between` is how long it looks for `done` after each press.
+    bool pressBrieflyUntil(const std::string& key, const std::function<bool()>& done, double seconds,
+                           double between = 2);
     // Waits until the working directory's "Ogre.log" contains `text`.
     bool waitForLog(const std::string& text, double seconds);
     std::string ogreLog() const;

@@ -8,7 +8,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -64,19 +63,6 @@ bool pressUntil(RunningProgram& program, const std::vector<const char*>& keys, c
         pause(0.2);
     }
     return false;
-}
-
-// Holds the key only until `done` holds, looking often, for a scene that takes a held key
-// again after a few frames (Escape on the result).
-bool tapUntil(RunningProgram& program, const char* key, const std::function<bool()>& done, double seconds = 60)
-{
-    program.xdotool({"keydown", key});
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    bool ok = false;
-    while (!(ok = done()) && !program.exited() && std::chrono::steady_clock::now() < end)
-        pause(0.005);
-    program.xdotool({"keyup", key});
-    return ok;
 }
 
 time_t modified(const std::string& path)
@@ -205,10 +191,11 @@ TEST_P(EveryStage, PlaysToItsEndAndIsRecorded)
         pause(3);
         if (program.screenshot(program.workPath(std::string(c.name) + ".png")))
             std::cout << "screenshot: " << program.workPath(std::string(c.name) + ".png") << "\n";
-        // Fire at whatever comes, and let go as soon as the stage has ended: Z held on the
-        // result screen goes back to the title and on into a second play.
+        // Fire at whatever comes, in presses bounded inside one xdotool run: at a second a
+        // frame, Z held a few frames past the end passes the result, the title and the stage
+        // select into a second play, and a key let go by a later process can come that late.
         const auto stageEnded = [&] { return program.ogreLog().find(ends) != std::string::npos; };
-        ended = stageEnded() || tapUntil(program, "z", stageEnded, c.endWithin);
+        ended = stageEnded() || program.pressBrieflyUntil("z", stageEnded, c.endWithin, 0.05);
         if (!ended) {
             escaped = holdUntil(program, "Escape", [&] { return program.ogreLog().find(ends) != std::string::npos; });
         }
