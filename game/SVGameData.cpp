@@ -1,27 +1,24 @@
 #include "game/SVGameData.h"
 
+#include "game/files/RecordFile.h"
 #include "game/rules/SaveFile.h"
 #include "game/rules/TerminalText.h"
 
 #include <OgreLogManager.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Solvane {
 
 namespace {
 
-// As many links as the system itself follows before it gives up with ELOOP.
-const int kMaxLinkHops = 40;
+constexpr int kValueCount = 2 * SVGameData::kStageCount;
 
 std::string& savePath() {
     static std::string path = "save.dat";
@@ -55,6 +52,13 @@ void fromFileOrder(const int* values, int* best, int* total) {
     }
 }
 
+bool isBest(int index) { return index % 2 == 0; }
+
+// One value of the file with the plays not yet in it: the larger best, the sum of totals.
+int merged(int index, int fileValue, int pending) {
+    return isBest(index) ? std::max(fileValue, pending) : saturatingAdd(fileValue, pending);
+}
+
 // What happens to the scores is never silent: the log (and with it the terminal) says it.
 // Before the engine's log exists, the terminal alone.
 void logRecord(const std::string& message) {
@@ -69,104 +73,21 @@ void reportSaveFailure(const std::string& what, const std::string& path, int err
               " failed (" + std::strerror(error) + ")");
 }
 
-// The file `path` names with its links followed. It need not exist: saving through a link
-// that points nowhere yet creates the file it points to.
-bool followLinks(const std::string& path, std::string& target, int& error) {
-    target = path;
-    for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
-        struct stat st;
-        if (lstat(target.c_str(), &st) != 0) {
-            if (errno == ENOENT)
-                return true;
-            error = errno;
-            return false;
-        }
-        if (!S_ISLNK(st.st_mode))
-            return true;
-        char buffer[PATH_MAX];
-        const ssize_t length = readlink(target.c_str(), buffer, sizeof buffer);
-        if (length < 0) {
-            error = errno;
-            return false;
-        }
-        if (length == static_cast<ssize_t>(sizeof buffer)) {
-            error = ENAMETOOLONG;
-            return false;
-        }
-        const std::string link(buffer, static_cast<std::size_t>(length));
-        const std::size_t slash = target.rfind('/');
-        // A relative link is relative to the folder the link is in.
-        if (link.empty() || link[0] == '/' || slash == std::string::npos)
-            target = link;
-        else
-            target = target.substr(0, slash + 1) + link;
+void reportSaveFailure(const files::SaveOutcome& outcome, const std::string& target) {
+    switch (outcome.step) {
+    case files::SaveStep::Creating:
+        return reportSaveFailure("creating", outcome.temporary, outcome.error);
+    case files::SaveStep::Owning:
+        return reportSaveFailure("giving the owner of " + quoted(target) + " to", outcome.temporary, outcome.error);
+    case files::SaveStep::Writing:
+        return reportSaveFailure("writing", outcome.temporary, outcome.error);
+    case files::SaveStep::Copying:
+        return reportSaveFailure("copying " + quoted(target) + " to", outcome.copy, outcome.error);
+    case files::SaveStep::Renaming:
+        return reportSaveFailure("renaming " + quoted(outcome.temporary) + " to", target, outcome.error);
+    case files::SaveStep::RewritingInPlace:
+        return reportSaveFailure("rewriting in place", target, outcome.error);
     }
-    error = ELOOP;
-    return false;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Flushes `fd` to the disk and closes it; 0, or the first error.
-int syncAndClose(int fd, int error) {
-    if (!error && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && !error)
-        error = errno;
-    return error;
-}
-
-// Copies the bytes of `from` into the first of "<from>.bad", "<from>.bad.2", ... that does
-// not exist yet, so that an earlier kept copy is never overwritten, and gives the copy `mode`.
-// 0 or the error; `copy` names the copy (or the one that failed).
-int keepCopy(const std::string& from, mode_t mode, std::string& copy) {
-    copy = from + ".bad";
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    int out = -1;
-    for (int n = 2; out < 0; ++n) {
-        out = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out < 0 && errno != EEXIST) {
-            const int error = errno;
-            close(in);
-            return error;
-        }
-        if (out < 0)
-            copy = from + ".bad." + std::to_string(n);
-    }
-    int error = 0;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 || !writeAll(out, buffer, static_cast<std::size_t>(got > 0 ? got : 0))) {
-            error = errno ? errno : EIO;
-            break;
-        }
-        if (got == 0)
-            break;
-    }
-    close(in);
-    if (!error && fchmod(out, mode) != 0)
-        error = errno;
-    error = syncAndClose(out, error);
-    if (error)
-        unlink(copy.c_str());
-    return error;
 }
 
 }
@@ -194,9 +115,29 @@ void SVGameData::reset() {
         bestScore[i] = 0;
     }
     mUnreadableReason.clear();
-    mHeldInMemory = false;
-    mUnreadLine = 0;
+    for (int i = 0; i < kValueCount; ++i)
+        mPending[i] = isBest(i) ? INT_MIN : 0;
     load();
+}
+
+files::RecordRead SVGameData::readFile(const std::string& target) {
+    // A value the file cannot give keeps what the record holds, which has the pending
+    // plays in it already.
+    int values[kValueCount];
+    toFileOrder(bestScore, totalScore, values);
+    int fileValues[kValueCount];
+    const files::RecordRead read = files::readRecord(target, fileValues, kValueCount);
+    if (read.state == files::RecordRead::State::Unreadable) {
+        mUnreadableReason = read.reason;
+        return read;
+    }
+    // Only a missing file means no record yet: it reads as zeros.
+    const bool missing = read.state == files::RecordRead::State::Missing;
+    const int given = missing ? kValueCount : read.reading.read;
+    for (int i = 0; i < given; ++i)
+        values[i] = merged(i, missing ? 0 : fileValues[i], mPending[i]);
+    fromFileOrder(values, bestScore, totalScore);
+    return read;
 }
 
 void SVGameData::load() {
@@ -204,55 +145,22 @@ void SVGameData::load() {
     energyChainTime = 0;
     score = 0;
     energyChain = 0;
-    if (!mUnreadableReason.empty() || mHeldInMemory)
+    if (!mUnreadableReason.empty())
         return;
 
-    // Only a missing file means no record yet. One that is there but cannot be read keeps the
-    // scores the record holds, and this process never writes it.
-    const std::string& path = savePath();
+    // A file that is there but cannot be read keeps the scores the record holds, and this
+    // process never writes it.
+    std::string target;
     int error = 0;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
+    if (!files::followLinks(savePath(), target, error)) {
+        mUnreadableReason = std::strerror(error);
     } else {
-        struct stat st;
-        if (fstat(fd, &st) != 0)
-            error = errno;
-        else if (S_ISDIR(st.st_mode))
-            error = EISDIR;
-        close(fd);
+        const files::FolderLock lock(target, false);
+        readFile(target);
     }
-    if (error == ENOENT) {
-        for (int i = 0; i < kStageCount; ++i) {
-            bestScore[i] = 0;
-            totalScore[i] = 0;
-        }
-        mUnreadLine = 0;
-        return;
-    }
-
-    int values[2 * kStageCount];
-    toFileOrder(bestScore, totalScore, values);
-    rules::SaveReading reading;
-    if (!error) {
-        errno = 0;
-        std::ifstream in(path, std::ios::binary);
-        if (!in.is_open()) {
-            error = errno ? errno : EIO;
-        } else {
-            reading = rules::readSaveValues(in, values, 2 * kStageCount);
-            if (in.bad())
-                error = EIO;
-        }
-    }
-    if (error) {
-        mUnreadableReason = std::string("could not be read (") + std::strerror(error) + ")";
-        logRecord("Could not read the scores from " + quoted(path) + " (" + std::strerror(error) +
+    if (!mUnreadableReason.empty())
+        logRecord("Could not read the scores from " + quoted(savePath()) + " (" + mUnreadableReason +
                   "): they are kept in memory only until the game ends, and the file is left as it is");
-        return;
-    }
-    fromFileOrder(values, bestScore, totalScore);
-    mUnreadLine = reading.badLine;
 }
 
 void SVGameData::saveResult(int stage) {
@@ -261,87 +169,52 @@ void SVGameData::saveResult(int stage) {
     if (score > bestScore[stage])
         bestScore[stage] = score;
     totalScore[stage] = saturatingAdd(totalScore[stage], score);
+    mPending[2 * stage] = std::max(mPending[2 * stage], score);
+    mPending[2 * stage + 1] = saturatingAdd(mPending[2 * stage + 1], score);
 
-    if (!mUnreadableReason.empty()) {
-        logRecord("The scores of this play are kept in memory only: " + quoted(savePath()) + " " +
-                  mUnreadableReason);
-        return;
-    }
+    const auto keptInMemory = [](const std::string& why) {
+        logRecord("The scores of this play are kept in memory only: " + quoted(savePath()) + " " + why);
+    };
+    if (!mUnreadableReason.empty())
+        return keptInMemory("could not be read (" + mUnreadableReason + ")");
 
     // Through a link, the file it points to is rewritten, with the temporary file beside it.
     std::string target;
     int error = 0;
-    if (!followLinks(savePath(), target, error)) {
-        reportSaveFailure("following the link", savePath(), error);
-        return;
-    }
-    struct stat old;
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) {
-        reportSaveFailure("reading the attributes of", target, errno);
-        return;
-    }
-    const bool regular = exists && S_ISREG(old.st_mode);
-    if (regular && !(old.st_mode & S_IWUSR)) {
-        mHeldInMemory = true;
-        logRecord("The scores of this play are kept in memory only: " + quoted(savePath()) + " is read-only");
-        return;
-    }
-    const mode_t mode = regular ? (old.st_mode & 0777) : 0;
+    if (!files::followLinks(savePath(), target, error))
+        return reportSaveFailure("following the link", savePath(), error);
 
-    int values[2 * kStageCount];
+    // Under the lock the file is read again, so that what another game saved since this one
+    // read it stays, with this play added.
+    const files::FolderLock lock(target, true);
+    if (!lock.held())
+        logRecord("Could not lock the folder of " + quoted(savePath()) + " (" + std::strerror(lock.error()) +
+                  "): the scores are saved without the lock");
+    const files::RecordRead read = readFile(target);
+    if (read.state == files::RecordRead::State::Unreadable)
+        return keptInMemory("could not be read (" + mUnreadableReason + ")");
+    const struct stat* old = read.state == files::RecordRead::State::Read ? &read.attributes : nullptr;
+    // Refused while its owner keeps it read-only, or while this user may not write it (it is
+    // another user's): the plays wait in memory until a save gets through.
+    if (old && !(old->st_mode & S_IWUSR))
+        return keptInMemory("is read-only");
+    if (old && !files::mayWrite(target) && errno == EACCES)
+        return keptInMemory("may not be written by this user (" + std::string(std::strerror(EACCES)) + ")");
+
+    int values[kValueCount];
     toFileOrder(bestScore, totalScore, values);
-    const std::string text = rules::saveFileText(values, 2 * kStageCount);
-
-    // Write beside the old file and rename over it, so a failed write never costs the
-    // scores already saved.
-    const std::string temp = target + ".tmp";
-    // Made with no more rights than the old file has, so that a private record is never
-    // readable by others, not even for a moment.
-    const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, regular ? mode : 0666);
-    if (out < 0) {
-        reportSaveFailure("creating", temp, errno);
-        return;
-    }
-    if (!writeAll(out, text.data(), text.size()))
-        error = errno;
-    // The old file's mode in full, past the creation mask; given only to a file of our own
-    // (a stale temporary name may lead anywhere, a device included).
-    struct stat made;
-    if (!error && regular && fstat(out, &made) == 0 && S_ISREG(made.st_mode) && (made.st_mode & 0777) != mode &&
-        fchmod(out, mode) != 0)
-        error = errno;
-    error = syncAndClose(out, error);
-    if (error) {
-        reportSaveFailure("writing", temp, error);
-        unlink(temp.c_str());
-        return;
-    }
-
     // A file that did not read whole would lose for good what was not read: its bytes are
     // kept beside it first.
-    std::string copy;
-    if (mUnreadLine && regular) {
-        error = keepCopy(target, mode, copy);
-        if (error) {
-            reportSaveFailure("copying " + quoted(target) + " to", copy, error);
-            unlink(temp.c_str());
-            return;
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        error = errno;
-        reportSaveFailure("renaming " + quoted(temp) + " to", target, error);
-        unlink(temp.c_str());
-        if (!copy.empty())
-            unlink(copy.c_str());
-        return;
-    }
-    if (!copy.empty())
-        logRecord(quoted(savePath()) + " could not be read from line " + std::to_string(mUnreadLine) +
-                  " on; its old bytes are kept in " + quoted(copy));
-    mUnreadLine = 0;
-    mHeldInMemory = false;
+    const int badLine = old ? read.reading.badLine : 0;
+    const files::SaveOutcome outcome =
+        files::writeRecord(target, rules::saveFileText(values, kValueCount), old, badLine != 0);
+    if (outcome.error)
+        return reportSaveFailure(outcome, target);
+    if (!outcome.copy.empty())
+        logRecord(quoted(savePath()) + " could not be read from line " + std::to_string(badLine) +
+                  " on; its old bytes are kept in " + quoted(outcome.copy));
+    for (int i = 0; i < kValueCount; ++i)
+        mPending[i] = isBest(i) ? INT_MIN : 0;
 }
 
 }

@@ -7,6 +7,9 @@
 namespace Solvane {
 
 class SVFrameListener;
+namespace files {
+struct RecordRead;
+}
 
 // The one game record: the hand-over of the next scene, the current play, and the best and
 // cumulative score of each stage, which live in "save.dat".
@@ -41,15 +44,18 @@ public:
 private:
     SVGameData();
 
+    // Reads the file `target` into the scores: what it holds, merged with the plays not yet
+    // saved. When it cannot be read, `mUnreadableReason` says why and the scores stay.
+    files::RecordRead readFile(const std::string& target);
+
     // Why "save.dat" could not be read, or empty. Once set, the scores live in memory only
     // for the rest of the process: a later save would overwrite what was never read.
     std::string mUnreadableReason;
-    // A save was refused because the owner made "save.dat" read-only: loads keep the scores
-    // in memory until a save gets through.
-    bool mHeldInMemory;
-    // The line where the last load gave up on "save.dat", 0 when it read whole: its bytes
-    // are kept in a copy before the file is rewritten.
-    int mUnreadLine;
+    // The plays recorded since the last save that got through, in the order of the file: the
+    // best of them (INT_MIN: none) and the sum, stage by stage. Every load and save merges
+    // them into what the file holds, so that a failed save loses nothing and a later one
+    // writes them, and another game's saves in the same folder count too.
+    int mPending[2 * kStageCount];
     SVGameData(const SVGameData&) = delete;
     SVGameData& operator=(const SVGameData&) = delete;
 };

@@ -1,5 +1,7 @@
 #include "game/render/Screenshot.h"
 
+#include "game/files/FileWriting.h"
+
 #include <OgreDataStream.h>
 #include <OgreException.h>
 #include <OgreImage.h>
@@ -27,23 +29,15 @@ bool writeNewFile(const std::string& path, const std::string& bytes, std::string
         error = describe("creating the file", errno);
         return false;
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = describe("writing", n < 0 ? errno : ENOSPC);
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    const int writeError = files::writeAll(fd, bytes.data(), bytes.size());
+    if (writeError)
+        error = describe("writing", writeError);
     // A full disk may only show when the data reaches it.
-    if (written == bytes.size() && ::fsync(fd) != 0)
+    else if (::fsync(fd) != 0)
         error = describe("flushing", errno);
     if (::close(fd) != 0 && error.empty())
         error = describe("closing", errno);
-    if (written != bytes.size() || !error.empty()) {
+    if (!error.empty()) {
         ::unlink(path.c_str());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "game/SVGameData.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessOgre.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDir.h"
@@ -12,7 +13,9 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -158,22 +161,6 @@ TEST_F(GameDataTest, FailedWriteKeepsTheOldFileAndTheNewValuesInMemory) {
     }
 }
 
-TEST_F(GameDataTest, FullDiskKeepsTheOldFile) {
-    // /dev/full accepts the open and fails every write, as a full disk does.
-    if (!TestSupport::fileExists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    SVGameData::setSaveFilePath(path());
-    const std::string old = "1\n1\n0\n0\n0\n0\n0\n0\n0\n0\n";
-    writeFile(path(), old);
-    data->load();
-    std::filesystem::create_symlink("/dev/full", path() + ".tmp");
-    data->score = 9;
-    data->saveResult(0);
-    EXPECT_EQ(readFile(path()), old);
-    EXPECT_EQ(data->totalScore[0], 10);
-}
-
-
 TEST_F(GameDataTest, FailedSaveIsLoggedOnceWithThePaths) {
     TestSupport::HeadlessOgre::get();
     struct Case {
@@ -185,9 +172,9 @@ TEST_F(GameDataTest, FailedSaveIsLoggedOnceWithThePaths) {
     const Case cases[] = {
         {"temporary file", "save.dat.tmp",
          "Could not save the scores to \"" + save + "\": creating \"" + save + ".tmp\" failed (Is a directory)"},
+        // A folder that took the file's place after it was read is not saved over.
         {"save file", "save.dat",
-         "Could not save the scores to \"" + save + "\": renaming \"" + save + ".tmp\" to \"" + save +
-             "\" failed (Is a directory)"},
+         "The scores of this play are kept in memory only: \"" + save + "\" could not be read (Is a directory)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +214,14 @@ TEST_F(GameDataTest, RecordThatCannotBeReadStaysInMemoryAndTheFileAsItWas) {
         {"link to itself", [](const std::string& p) { std::filesystem::create_symlink("save.dat", p); },
          "Too many levels of symbolic links"},
         {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "Is a directory"},
+        // Opening a pipe to read would wait for a writer that never comes.
+        {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "it is not a regular file"},
+        // As root, replacing it would replace the device.
+        {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); },
+         "it is not a regular file"},
+        // A regular file whose every read fails: what a failing disk gives, not a short file.
+        {"read that fails partway", [](const std::string& p) { std::filesystem::create_symlink("/proc/self/mem", p); },
+         "Input/output error"},
     };
     // Root reads a file whatever its mode.
     if (geteuid() != 0)
@@ -436,6 +431,349 @@ TEST_F(GameDataTest, StageOutsideTheTableChangesNothing) {
     data->saveResult(-1);
     for (int i = 0; i < SVGameData::kStageCount; ++i)
         EXPECT_EQ(data->totalScore[i], 0);
+}
+
+
+// A folder for the player's record: the account the child runs as owns it, so that only the
+// rights a case sets stand in the way.
+std::string playerFolder(const TestSupport::ScratchDir& scratch, mode_t mode = 0755) {
+    const std::string dir = scratch.file("player");
+    std::filesystem::create_directory(dir);
+    chmod(scratch.path().c_str(), 0755);
+    if (geteuid() == 0) {
+        EXPECT_EQ(chown(dir.c_str(), TestSupport::kUnprivilegedAccount, TestSupport::kUnprivilegedAccount), 0);
+    }
+    chmod(dir.c_str(), mode);
+    return dir;
+}
+
+void giveToPlayer(const std::string& path) {
+    if (geteuid() == 0) {
+        EXPECT_EQ(lchown(path.c_str(), TestSupport::kUnprivilegedAccount, TestSupport::kUnprivilegedAccount), 0);
+    }
+}
+
+void expectChildPassed(int status) {
+    if (status == TestSupport::kChildCannotRun)
+        GTEST_SKIP() << "needs root for mounts and a change of account";
+    EXPECT_EQ(status, 0) << "the child's failures are above";
+}
+
+const char* const kOldRecord = "100\n200\n0\n0\n0\n0\n0\n0\n0\n0\n";
+
+// A save that fails for any reason keeps the play: the result's load after it, which re-reads
+// the file, still shows it, and the first later save that gets through writes it.
+TEST_F(GameDataTest, EveryFailedSaveKeepsThePlayUntilALaterSaveWritesIt) {
+    TestSupport::HeadlessOgre::get();
+    struct Case {
+        const char* name;
+        bool mounts;        // the set-up needs mounts of its own
+        bool unprivileged;  // played as an ordinary user
+        // Made with the test's rights; `dir` is the player's folder, and the record is
+        // `dir`/save.dat.
+        std::function<void(const std::string& dir)> block;
+        const char* failedStep;  // the step that fails, "@" standing for the player's folder
+        const char* why;
+        // Undoes the block, as the player does (with the rights the play has).
+        std::function<void(const std::string& dir)> cure;
+        bool hasOld;  // kOldRecord was there before the play
+    };
+    const auto oldRecordIn = [](const std::string& file) {
+        writeFile(file, kOldRecord);
+        giveToPlayer(file);
+    };
+    const Case cases[] = {
+        {"temporary name taken by a folder", false, false,
+         [&](const std::string& d) {
+             oldRecordIn(d + "/save.dat");
+             std::filesystem::create_directory(d + "/save.dat.tmp");
+         },
+         "creating \"@save.dat.tmp\"", "Is a directory", [](const std::string& d) { rmdir((d + "/save.dat.tmp").c_str()); },
+         true},
+        {"link into a folder that is missing", false, false,
+         [](const std::string& d) { std::filesystem::create_symlink("gone/save.dat", d + "/save.dat"); },
+         "creating \"@gone/save.dat.tmp\"", "No such file or directory",
+         [](const std::string& d) { std::filesystem::create_directory(d + "/gone"); }, false},
+        {"a folder the player may not write", false, true,
+         [](const std::string& d) { chmod(d.c_str(), 0555); }, "creating \"@save.dat.tmp\"", "Permission denied",
+         [](const std::string& d) { chmod(d.c_str(), 0755); }, false},
+        {"link into a folder the player may not write", false, true,
+         [](const std::string& d) {
+             std::filesystem::create_directory(d + "/records");
+             giveToPlayer(d + "/records");
+             chmod((d + "/records").c_str(), 0555);
+             std::filesystem::create_symlink("records/real.dat", d + "/save.dat");
+         },
+         "creating \"@records/real.dat.tmp\"", "Permission denied",
+         [](const std::string& d) { chmod((d + "/records").c_str(), 0755); }, false},
+        {"full disk", true, false,
+         [&](const std::string& d) {
+             ASSERT_TRUE(TestSupport::mountTinyDisk(d + "/disk", 16));
+             oldRecordIn(d + "/disk/save.dat");
+             TestSupport::fillDisk(d + "/disk");
+             std::filesystem::create_symlink("disk/save.dat", d + "/save.dat");
+         },
+         "writing \"@disk/save.dat.tmp\"", "No space left on device",
+         [](const std::string& d) { std::filesystem::remove(d + "/disk/filler"); }, true},
+        {"read-only file system", true, false,
+         [&](const std::string& d) {
+             ASSERT_TRUE(TestSupport::mountTinyDisk(d + "/disk", 16));
+             oldRecordIn(d + "/disk/save.dat");
+             ASSERT_TRUE(TestSupport::remountReadOnly(d + "/disk"));
+             std::filesystem::create_symlink("disk/save.dat", d + "/save.dat");
+         },
+         "creating \"@disk/save.dat.tmp\"", "Read-only file system",
+         [](const std::string& d) { EXPECT_EQ(mount("none", (d + "/disk").c_str(), nullptr, MS_REMOUNT, nullptr), 0); },
+         true},
+        // A record that cannot be renamed over: a file mounted on it.
+        {"rename refused", true, false,
+         [&](const std::string& d) {
+             oldRecordIn(d + "/save.dat");
+             oldRecordIn(d + "/cover.dat");
+             ASSERT_TRUE(TestSupport::mountFileOver(d + "/cover.dat", d + "/save.dat"));
+         },
+         "renaming \"@save.dat.tmp\" to \"@save.dat\"", "Device or resource busy",
+         [](const std::string& d) { EXPECT_EQ(umount((d + "/save.dat").c_str()), 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch.file("player"));
+        const std::string dir = playerFolder(scratch);
+        TestSupport::ChildOptions how;
+        how.privateMounts = c.mounts;
+        how.unprivileged = c.unprivileged;
+        how.asRoot = [&] { c.block(dir); };
+        const int status = TestSupport::runInChild(how, [&] {
+            SVGameData::setSaveFilePath(dir + "/save.dat");
+            data->reset();
+            TestSupport::LogCapture log;
+            data->score = 150;
+            data->saveResult(0);
+            const int total = c.hasOld ? 350 : 150;
+            // The message names the files from the player's folder ("@").
+            std::string step = c.failedStep;
+            for (std::size_t at = step.find('@'); at != std::string::npos; at = step.find('@'))
+                step.replace(at, 1, dir + "/");
+            EXPECT_EQ(log.countContaining("Could not save the scores to \"" + dir + "/save.dat\": " + step + " failed (" +
+                                          c.why + ")"),
+                      1)
+                << log.text();
+            const std::string target = c.hasOld ? readFile(dir + "/save.dat") : "";
+            EXPECT_EQ(target, c.hasOld ? kOldRecord : "") << "the old file stays as it was";
+            data->load();
+            EXPECT_EQ(data->bestScore[0], 150);
+            EXPECT_EQ(data->totalScore[0], total);
+
+            c.cure(dir);
+            data->load();
+            EXPECT_EQ(data->totalScore[0], total);
+            data->score = 0;
+            data->saveResult(4);
+            EXPECT_EQ(readFile(dir + "/save.dat"), "150\n" + std::to_string(total) + "\n0\n0\n0\n0\n0\n0\n0\n0\n");
+            EXPECT_FALSE(std::filesystem::exists(dir + "/save.dat.tmp"));
+        });
+        expectChildPassed(status);
+    }
+}
+
+// The file names only the player may write; their folder is closed to them.
+TEST_F(GameDataTest, RecordThePlayerMayWriteInAFolderThePlayerMayNotIsRewrittenInPlace) {
+    TestSupport::HeadlessOgre::get();
+    const std::string dir = playerFolder(scratch);
+    struct stat before {};
+    TestSupport::ChildOptions how;
+    how.unprivileged = true;
+    how.asRoot = [&] {
+        writeFile(dir + "/save.dat", kOldRecord);
+        giveToPlayer(dir + "/save.dat");
+        chmod((dir + "/save.dat").c_str(), 0640);
+        ASSERT_EQ(stat((dir + "/save.dat").c_str(), &before), 0);
+        // Not the player's folder: no ownership to change its rights back with.
+        EXPECT_EQ(chown(dir.c_str(), 0, 0), 0);
+        chmod(dir.c_str(), 0755);
+    };
+    expectChildPassed(TestSupport::runInChild(how, [&] {
+        SVGameData::setSaveFilePath(dir + "/save.dat");
+        data->reset();
+        TestSupport::LogCapture log;
+        data->score = 150;
+        data->saveResult(0);
+        EXPECT_EQ(readFile(dir + "/save.dat"), "150\n350\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        struct stat after {};
+        ASSERT_EQ(stat((dir + "/save.dat").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, rewritten";
+        EXPECT_EQ(after.st_mode & 07777, 0640u);
+        EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
+        // Shorter text than before leaves nothing of the old one behind it.
+        writeFile(dir + "/save.dat", "1000000\n1000000\n" + std::string(kOldRecord).substr(8));
+        data->load();
+        data->score = 0;
+        data->saveResult(0);
+        EXPECT_EQ(readFile(dir + "/save.dat"), "1000000\n1000000\n0\n0\n0\n0\n0\n0\n0\n0\n");
+
+        // A record that did not read whole is never rewritten there: its bytes could not be
+        // kept beside it.
+        writeFile(dir + "/save.dat", "12\nabc\n");
+        data->load();
+        data->score = 5;
+        data->saveResult(1);
+        EXPECT_EQ(readFile(dir + "/save.dat"), "12\nabc\n");
+        EXPECT_EQ(log.countContaining("creating \"" + dir + "/save.dat.tmp\" failed (Permission denied)"), 1)
+            << log.text();
+        EXPECT_EQ(data->bestScore[1], 5);
+    }));
+}
+
+// Another user's record, readable by the player but not writable, in a folder the player may
+// write: left to its owner, the play kept in memory. Root saving it keeps its owner.
+TEST_F(GameDataTest, AnotherUsersRecordIsNeitherReplacedNorGivenAway) {
+    TestSupport::HeadlessOgre::get();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making another user's file needs root";
+    const std::string dir = playerFolder(scratch);
+    const std::string record = dir + "/save.dat";
+    writeFile(record, kOldRecord);
+    ASSERT_EQ(chown(record.c_str(), 0, 0), 0);
+    chmod(record.c_str(), 0644);
+    TestSupport::ChildOptions how;
+    how.unprivileged = true;
+    expectChildPassed(TestSupport::runInChild(how, [&] {
+        SVGameData::setSaveFilePath(record);
+        data->reset();
+        TestSupport::LogCapture log;
+        data->score = 150;
+        data->saveResult(0);
+        EXPECT_EQ(log.countContaining("The scores of this play are kept in memory only: \"" + record +
+                                      "\" may not be written by this user (Permission denied)"),
+                  1)
+            << log.text();
+        EXPECT_EQ(readFile(record), kOldRecord);
+        struct stat st {};
+        ASSERT_EQ(stat(record.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        data->load();
+        EXPECT_EQ(data->totalScore[0], 350);
+    }));
+
+    // Root rewrites the player's record as the player's.
+    giveToPlayer(record);
+    chmod(record.c_str(), 0640);
+    SVGameData::setSaveFilePath(record);
+    data->reset();
+    data->score = 7;
+    data->saveResult(0);
+    EXPECT_EQ(readFile(record), "100\n207\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    struct stat st {};
+    ASSERT_EQ(stat(record.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, TestSupport::kUnprivilegedAccount);
+    EXPECT_EQ(st.st_gid, TestSupport::kUnprivilegedAccount);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A temporary name left behind (by a crash, or by someone else) is never written through.
+TEST_F(GameDataTest, StaleTemporaryNameIsNeverFollowed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& temp, const std::string& victim)> leave;
+        bool victimExists;  // afterwards
+    };
+    const Case cases[] = {
+        {"link to another file", [](const std::string& t, const std::string& v) { std::filesystem::create_symlink(v, t); },
+         true},
+        {"link to a file not there", [](const std::string& t, const std::string& v) {
+             std::filesystem::remove(v);
+             std::filesystem::create_symlink(v, t);
+         }, false},
+        {"hard link to another file",
+         [](const std::string& t, const std::string& v) { std::filesystem::create_hard_link(v, t); }, true},
+        {"left-over file", [](const std::string& t, const std::string&) { writeFile(t, "half a rec"); }, true},
+    };
+    const std::string victim = scratch.file("victim.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path() + ".tmp");
+        writeFile(path(), kOldRecord);
+        writeFile(victim, "not the record's");
+        c.leave(path() + ".tmp", victim);
+        data->reset();
+        data->score = 1;
+        data->saveResult(0);
+        EXPECT_EQ(readFile(path()), "100\n201\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        EXPECT_EQ(std::filesystem::exists(victim), c.victimExists);
+        if (c.victimExists) {
+            EXPECT_EQ(readFile(victim), "not the record's");
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path() + ".tmp")));
+    }
+}
+
+// A huge damaged record is kept by a second name for the same bytes, not by copying them.
+TEST_F(GameDataTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
+    TestSupport::HeadlessOgre::get();
+    const off_t size = off_t(1) << 30;
+    {
+        writeFile(path(), "");
+        ASSERT_EQ(truncate(path().c_str(), size), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(path().c_str(), &before), 0);
+    data->reset();
+    data->score = 3;
+    data->saveResult(0);
+    EXPECT_EQ(readFile(path()), "3\n3\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    struct stat kept {};
+    ASSERT_EQ(stat((path() + ".bad").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino) << "the old file itself, by its new name";
+    EXPECT_EQ(kept.st_size, size);
+    EXPECT_LT(kept.st_blocks, 64) << "no bytes were written for it";
+}
+
+// Two games in one folder each record their own plays: a save reads the file again under the
+// lock and adds its play to what it finds, and the game then holds what it wrote.
+TEST_F(GameDataTest, TwoGamesInOneFolderBothCount) {
+    TestSupport::HeadlessOgre::get();
+    writeFile(path(), "-1\n1000\n-1\n0\n0\n0\n0\n0\n0\n0\n");
+    data->reset();
+    // The other game loaded the same file, plays Earth and ends first.
+    TestSupport::ChildOptions how;
+    expectChildPassed(TestSupport::runInChild(how, [&] {
+        data->score = 40;
+        data->saveResult(1);
+    }));
+    EXPECT_EQ(readFile(path()), "-1\n1000\n40\n40\n0\n0\n0\n0\n0\n0\n");
+    // This one ends its play of Water after it.
+    data->score = 0;
+    data->saveResult(0);
+    EXPECT_EQ(readFile(path()), "0\n1000\n40\n40\n0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(data->bestScore[1], 40);
+    EXPECT_EQ(data->totalScore[1], 40);
+    data->load();
+    EXPECT_EQ(data->bestScore[0], 0);
+    EXPECT_EQ(data->bestScore[1], 40);
+
+    // Many games saving at the same moments lose none of their plays.
+    writeFile(path(), kOldRecord);
+    const int games = 4;
+    const int plays = 25;
+    std::vector<pid_t> children;
+    for (int g = 0; g < games; ++g) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int p = 0; p < plays; ++p) {
+                data->load();
+                data->score = 1;
+                data->saveResult(0);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(readFile(path()), "100\n" + std::to_string(200 + games * plays) + "\n0\n0\n0\n0\n0\n0\n0\n0\n");
 }
 
 }
