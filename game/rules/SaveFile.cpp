@@ -63,11 +63,6 @@ bool readToken(std::istream& in, int& value) {
 
 }
 
-bool readSaveValue(std::istream& in, int& value) {
-    int line = 1;
-    return skipSpace(in, line) && readToken(in, value);
-}
-
 SaveReading readSaveValues(std::istream& in, int* values, int count) {
     SaveReading reading;
     int line = 1;

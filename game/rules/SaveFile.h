@@ -9,13 +9,6 @@ namespace rules {
 // The longest value token "save.dat" can hold: "-2147483648".
 constexpr int kLongestSaveValue = 11;
 
-// Reads one value of "save.dat": a decimal int (optional sign) after optional white space,
-// ending at white space or at the end of the text. False when there is none or it cannot be
-// read: a stray byte (a NUL included), a value outside int, or a token longer than any int
-// can be, which is given up after kLongestSaveValue + 1 bytes instead of being read whole.
-// `value` changes only on success.
-bool readSaveValue(std::istream& in, int& value);
-
 // What a reading of "save.dat" got: how many values, and whether the text read whole.
 struct SaveReading {
     int read = 0;
@@ -27,7 +20,11 @@ struct SaveReading {
 };
 
 // Reads up to `count` values in order into `values`, stopping at the first that cannot be
-// read; the values from there on keep what they held.
+// read; the values from there on keep what they held. A value is a decimal int (optional
+// sign) after optional white space, ending at white space or at the end of the text; it
+// cannot be read when there is none, for a stray byte (a NUL included), for a value outside
+// int, or for a token longer than any int can be, which is given up after
+// kLongestSaveValue + 1 bytes instead of being read whole.
 SaveReading readSaveValues(std::istream& in, int* values, int count);
 
 // The text of "save.dat" for these values: each in decimal followed by a line feed.

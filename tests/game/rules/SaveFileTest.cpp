@@ -48,7 +48,7 @@ TEST(SaveFileTest, OneValueIsASignedIntBetweenWhiteSpace) {
         SCOPED_TRACE(terminalSafe(c.text));
         std::istringstream in(c.text);
         int value = 42;
-        EXPECT_EQ(readSaveValue(in, value), c.read);
+        EXPECT_EQ(readSaveValues(in, &value, 1).read == 1, c.read);
         EXPECT_EQ(value, c.value);
     }
 }
@@ -74,7 +74,7 @@ TEST(SaveFileTest, EndlessTokenIsGivenUpAfterTheLongestInt) {
     EndlessDigits digits;
     std::istream in(&digits);
     int value = 42;
-    EXPECT_FALSE(readSaveValue(in, value));
+    EXPECT_EQ(readSaveValues(in, &value, 1).read, 0);
     EXPECT_EQ(value, 42);
     EXPECT_LE(digits.served, 64u);
 }
