@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -246,6 +247,12 @@ bool RunningProgram::pressBrieflyUntil(const std::string& key, const std::functi
 
 std::string RunningProgram::ogreLog() const { return readFile(workPath("Ogre.log")); }
 
+std::string RunningProgram::output() const { return readFile(mOutPath); }
+
+bool RunningProgram::waitForOutput(const std::string& text, double seconds) {
+    return waitFor([&] { return output().find(text) != std::string::npos; }, seconds);
+}
+
 bool RunningProgram::waitForLog(const std::string& text, double seconds) {
     return waitFor([&] { return ogreLog().find(text) != std::string::npos; }, seconds);
 }
@@ -264,9 +271,14 @@ std::string RunResult::workPath(const std::string& name) const { return workDir 
 
 RunResult runProgram(const RunOptions& options) {
     RunResult result;
-    result.treeRoot = makeScratchFolder("solvane-run");
-    const std::string tree = options.tree.empty() ? builtTree() : options.tree;
-    fs::copy(tree, result.treeRoot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    result.sharedTree = !options.inTree.empty();
+    if (result.sharedTree) {
+        result.treeRoot = options.inTree;
+    } else {
+        result.treeRoot = makeScratchFolder("solvane-run");
+        const std::string tree = options.tree.empty() ? builtTree() : options.tree;
+        fs::copy(tree, result.treeRoot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
     if (options.prepare)
         options.prepare(result.treeRoot);
 
@@ -296,8 +308,11 @@ RunResult runProgram(const RunOptions& options) {
     const std::string program = result.treeRoot + "/" + options.program;
     std::vector<std::string> args{program};
     args.insert(args.end(), options.args.begin(), options.args.end());
-    const std::string outPath = result.treeRoot + "/.stdout";
-    const std::string errPath = result.treeRoot + "/.stderr";
+    // A second program in the tree writes output files of its own.
+    static std::atomic<int> sharedRuns{0};
+    const std::string suffix = result.sharedTree ? "-" + std::to_string(++sharedRuns) : "";
+    const std::string outPath = result.treeRoot + "/.stdout" + suffix;
+    const std::string errPath = result.treeRoot + "/.stderr" + suffix;
 
     const bool dropRights = options.unprivileged && geteuid() == 0;
     if (dropRights) {
@@ -339,6 +354,7 @@ RunResult runProgram(const RunOptions& options) {
     running.mDisplay = display;
     running.mTreeRoot = result.treeRoot;
     running.mWorkDir = workDir;
+    running.mOutPath = outPath;
 
     const auto deadline = Clock::now() + std::chrono::duration<double>(options.timeoutSeconds);
     if (options.drive)
@@ -379,7 +395,7 @@ RunResult runProgram(const RunOptions& options) {
 
 void removeTree(const RunResult& result) {
     std::error_code ec;
-    if (!result.treeRoot.empty() && !std::getenv("SOLVANE_KEEP_SCRATCH"))
+    if (!result.treeRoot.empty() && !result.sharedTree && !std::getenv("SOLVANE_KEEP_SCRATCH"))
         fs::remove_all(result.treeRoot, ec);
 }
 

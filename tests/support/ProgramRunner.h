@@ -30,6 +30,9 @@ struct RunOptions {
     std::function<void(class RunningProgram&)> drive;
     // The runnable tree to copy; empty: the one this build laid out.
     std::string tree;
+    // Runs in this tree, one that a run still going copied, instead of a copy of its own: two
+    // programs in one folder. The tree is left to that run.
+    std::string inTree;
 };
 
 class RunningProgram {
@@ -58,6 +61,10 @@ public:
     // Waits until the working directory's "Ogre.log" contains `text`.
     bool waitForLog(const std::string& text, double seconds);
     std::string ogreLog() const;
+    // What the program has written to stdout so far (the engine log's echo): the one log of
+    // its own when two programs share a folder and its "Ogre.log".
+    std::string output() const;
+    bool waitForOutput(const std::string& text, double seconds);
     // Runs xdotool against this program's display, e.g. xdotool({"key", "Escape"}).
     int xdotool(const std::vector<std::string>& args) const;
     // Writes a PNG of the whole X screen, returning false when it could not.
@@ -69,6 +76,7 @@ public:
     std::string mDisplay;
     std::string mTreeRoot;
     std::string mWorkDir;
+    std::string mOutPath;
 };
 
 struct RunResult {
@@ -80,6 +88,7 @@ struct RunResult {
     std::string stderrText;
     std::string ogreLog; // "Ogre.log" of the working directory, if written
     std::string treeRoot;  // the copied tree; kept until removeTree()
+    bool sharedTree = false;  // another run's tree (RunOptions::inTree): removeTree() leaves it
     std::string workDir;   // the program's working folder inside it
     // A file of the working folder.
     std::string workPath(const std::string& name) const;
