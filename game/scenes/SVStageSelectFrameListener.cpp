@@ -63,12 +63,16 @@ void SVStageSelectFrameListener::createScene(Ogre::SceneManager*)
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     for (int i = 0; i < kEntries; ++i) {
         entries[i] = overlays.getOverlayElement(kEntryPrefix + Ogre::StringConverter::toString(i));
-        entries[i]->setCaption(rules::stageSelectCaption(i, record->totalScore[i], record->bestScore[i]));
+        const std::string caption = rules::stageSelectCaption(i, record->totalScore[i], record->bestScore[i]);
+        entries[i]->setCaption(caption);
         entries[i]->setColour(kEntryColour);
-        if (i < unlocked)
+        if (i < unlocked) {
             entries[i]->show();
-        else
+            // What the record holds for the player, as shown.
+            Ogre::LogManager::getSingleton().logMessage("Stage select: \"" + caption + "\"");
+        } else {
             entries[i]->hide();
+        }
     }
 }
 
