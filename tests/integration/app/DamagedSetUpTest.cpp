@@ -1,6 +1,7 @@
 // The real game on damaged set-ups, as a new user could have them: no display, configuration
 // files that are folders or pipes or hold the wrong things, a damaged mesh, a folder it cannot
 // write to, damaged or blocked save files. Each must end (or go on) with a clear message.
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/ScratchDir.h"
 
@@ -10,7 +11,11 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +62,13 @@ void expectRefusedStart(const RunResult& result, const std::string& message) {
     EXPECT_EQ(result.exitCode, 1) << result.stderrText;
     EXPECT_EQ(occurrences(result.stderrText, message), 1) << result.stderrText;
     EXPECT_NE(result.ogreLog.find(message), std::string::npos) << result.ogreLog;
+}
+
+// The bytes of a regular file; "" for anything else, which is never opened (a pipe would hold
+// the reader).
+std::string regularFileBytes(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? readFile(path) : "";
 }
 
 // A stage played from its start to the result screen with Escape, then left with Escape.
@@ -403,6 +415,10 @@ TEST(DamagedSetUp, DamagedRecordIsNeverLost) {
         mode_t mode;          // its mode afterwards
         std::string message;  // once on stderr; empty: none is needed
         std::string kept;     // the bytes of "save.dat.bad"; empty: none is kept
+        // A kept copy too large to compare: its size, and that it took no room to keep.
+        off_t keptSparseSize = 0;
+        // Anything else the case must show afterwards, in the copied tree.
+        std::function<void(const std::string& data)> also = nullptr;
     };
     const std::vector<Case> cases = {
         {"well-formed", saveFile(crlf, 0644), false, false, "save.dat", kSavedScores, 0644, "", ""},
@@ -445,6 +461,53 @@ TEST(DamagedSetUp, DamagedRecordIsNeverLost) {
          "100\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", 0644,
          "\"save.dat\" could not be read from line 2 on; its old bytes are kept in \"save.dat.bad\"",
          std::string("100\n200\0\n300\n400\n", 17)},
+        // A gigabyte of nothing, kept by a second name for its bytes rather than by copying them.
+        {"huge sparse file",
+         [](const std::string& data) {
+             writeFile(data + "/save.dat", "");
+             ASSERT_EQ(truncate((data + "/save.dat").c_str(), off_t(1) << 30), 0);
+         },
+         false, false, "save.dat", "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", 0644,
+         "\"save.dat\" could not be read from line 1 on; its old bytes are kept in \"save.dat.bad\"", "", off_t(1) << 30},
+        // Left by someone else: the scores go to the record, never where the name leads.
+        {"stale temporary link",
+         [&](const std::string& data) {
+             saveFile(crlf, 0644)(data);
+             writeFile(data + "/../victim.txt", "not the record's");
+             fs::create_symlink("../victim.txt", data + "/save.dat.tmp");
+         },
+         false, false, "save.dat", kSavedScores, 0644, "", "", 0,
+         [](const std::string& data) { EXPECT_EQ(readFile(data + "/../victim.txt"), "not the record's"); }},
+        // A device of the game's own making, with the numbers of the null device: as root,
+        // replacing it would replace a device.
+        {"link to a device node",
+         [](const std::string& data) {
+             fs::create_directory(data + "/records");
+             ASSERT_EQ(mknod((data + "/records/null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+             ASSERT_EQ(chmod((data + "/records/null").c_str(), 0666), 0);
+             fs::create_symlink("records/null", data + "/save.dat");
+         },
+         false, true, "records/null", "", 0666,
+         "The scores of this play are kept in memory only: \"save.dat\" could not be read (it is not a regular file)",
+         "", 0, [](const std::string& data) {
+             struct stat st;
+             ASSERT_EQ(stat((data + "/records/null").c_str(), &st), 0);
+             EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is still there";
+         }},
+        // Opened to read, a pipe with no writer would hold the start for good.
+        {"pipe", [](const std::string& data) { ASSERT_EQ(mkfifo((data + "/save.dat").c_str(), 0644), 0); }, false,
+         false, "save.dat", "", 0644,
+         "The scores of this play are kept in memory only: \"save.dat\" could not be read (it is not a regular file)",
+         "", 0, [](const std::string& data) {
+             struct stat st;
+             ASSERT_EQ(stat((data + "/save.dat").c_str(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+        // Readable by the player, in a folder the player may write, but not theirs to write.
+        {"another user's, readable", saveFile(crlf, 0644), true, true, "save.dat", crlf, 0644,
+         "The scores of this play are kept in memory only: \"save.dat\" may not be written by this user (Permission "
+         "denied)",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,7 +531,7 @@ TEST(DamagedSetUp, DamagedRecordIsNeverLost) {
             ASSERT_TRUE(program.waitForLog(kInputReady, 60));
             program.holdKeyUntil("Escape", [&] {
                 return (c.message.empty() || program.ogreLog().find(c.message) != std::string::npos) &&
-                       readFile(program.workPath(c.watched)) == c.saved;
+                       regularFileBytes(program.workPath(c.watched)) == c.saved;
             }, 60);
             program.holdKeyUntil("Escape", [&] { return program.exited(); }, 40);
         };
@@ -476,17 +539,25 @@ TEST(DamagedSetUp, DamagedRecordIsNeverLost) {
         Cleanup cleanup{result};
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-        EXPECT_EQ(readFile(result.workPath(c.watched)), c.saved);
+        EXPECT_EQ(regularFileBytes(result.workPath(c.watched)), c.saved);
         struct stat st;
         ASSERT_EQ(stat(result.workPath(c.watched).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
         if (!c.message.empty()) {
             EXPECT_EQ(occurrences(result.stderrText, c.message), 1) << result.stderrText;
         }
-        if (c.kept.empty())
+        struct stat kept;
+        if (c.keptSparseSize) {
+            ASSERT_EQ(stat(result.workPath("save.dat.bad").c_str(), &kept), 0);
+            EXPECT_EQ(kept.st_size, c.keptSparseSize);
+            EXPECT_LT(kept.st_blocks, 64) << "no bytes were written to keep it";
+        } else if (c.kept.empty()) {
             EXPECT_FALSE(fs::exists(result.workPath("save.dat.bad")));
-        else
+        } else {
             EXPECT_TRUE(readFile(result.workPath("save.dat.bad")) == c.kept) << "the kept copy differs";
+        }
+        if (c.also)
+            c.also(result.workDir);
         EXPECT_EQ(fs::is_symlink(result.workPath("save.dat")), std::string(c.watched) != "save.dat");
         EXPECT_FALSE(fs::exists(result.workPath("save.dat.tmp")));
         EXPECT_FALSE(fs::exists(result.workPath(std::string(c.watched) + ".tmp")));
@@ -532,6 +603,179 @@ TEST(DamagedSetUp, BlockedSaveIsLoggedOnceAndTheOldFileKept) {
             EXPECT_FALSE(fs::exists(result.workPath("save.dat.tmp")));
         }
     }
+}
+
+
+// Mounts of this test's own (a tiny disk, a read-only file system, a file mounted over
+// another), which the game it starts sees and which end with the test's process. Needs root.
+bool mountsOfThisTestsOwn() {
+    static const bool made = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                             mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return made;
+}
+
+// Water played and ended at once (0 points), then the result left with Z for the title and
+// the title with Z for the stage select, which logs each entry as it shows it.
+void playThenLookAtTheStageSelect(RunOptions& options, const std::string& recorded, std::string& shown) {
+    options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+    options.timeoutSeconds = 150;
+    options.drive = [recorded, &shown](RunningProgram& program) {
+        ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+        // Brief presses: Escape held into the result's second half second would end the game.
+        ASSERT_TRUE(program.pressBrieflyUntil(
+            "Escape", [&] { return program.ogreLog().find(recorded) != std::string::npos; }, 60));
+        ASSERT_TRUE(program.pressBrieflyUntil(
+            "z", [&] { return program.ogreLog().find("Title scene begins") != std::string::npos; }, 30));
+        const std::string entry = "Stage select: \"Water";
+        ASSERT_TRUE(program.pressBrieflyUntil(
+            "z", [&] { return program.ogreLog().find(entry) != std::string::npos; }, 30));
+        const std::string log = program.ogreLog();
+        const std::size_t at = log.find(entry) + entry.size() - 5;
+        shown = log.substr(at, log.find('"', at) - at);
+        program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 30);
+    };
+}
+
+// Each way a save can fail, played once on Water: the old file stays, and the stage select
+// that follows still shows the play (a best of 0 where the file holds -1).
+TEST(DamagedSetUp, FailedSaveKeepsThePlayForTheStageSelect) {
+    const std::string prepared = "-1\n1000\n-1\n0\n-1\n0\n-1\n0\n-1\n0\n";
+    struct Case {
+        const char* name;
+        bool mounts;        // needs mounts of the test's own
+        bool unprivileged;  // played as an ordinary user
+        std::function<void(const std::string& data)> make;
+        const char* record;  // where the prepared bytes lie, from the data folder
+        std::string message;
+    };
+    const std::string couldNotSave = "Could not save the scores to \"save.dat\": ";
+    const Case cases[] = {
+        {"temporary name taken by a folder", false, false,
+         [&](const std::string& data) {
+             writeFile(data + "/save.dat", prepared);
+             fs::create_directory(data + "/save.dat.tmp");
+         },
+         "save.dat", couldNotSave + "creating \"save.dat.tmp\" failed (Is a directory)"},
+        {"full disk", true, false,
+         [&](const std::string& data) {
+             ASSERT_TRUE(TestSupport::mountTinyDisk(data + "/disk", 16));
+             writeFile(data + "/disk/save.dat", prepared);
+             TestSupport::fillDisk(data + "/disk");
+             fs::create_symlink("disk/save.dat", data + "/save.dat");
+         },
+         "disk/save.dat", couldNotSave + "writing \"disk/save.dat.tmp\" failed (No space left on device)"},
+        {"read-only file system", true, false,
+         [&](const std::string& data) {
+             ASSERT_TRUE(TestSupport::mountTinyDisk(data + "/disk", 16));
+             writeFile(data + "/disk/save.dat", prepared);
+             ASSERT_TRUE(TestSupport::remountReadOnly(data + "/disk"));
+             fs::create_symlink("disk/save.dat", data + "/save.dat");
+         },
+         "disk/save.dat", couldNotSave + "creating \"disk/save.dat.tmp\" failed (Read-only file system)"},
+        {"rename refused", true, false,
+         [&](const std::string& data) {
+             writeFile(data + "/save.dat", prepared);
+             writeFile(data + "/cover.dat", prepared);
+             ASSERT_TRUE(TestSupport::mountFileOver(data + "/cover.dat", data + "/save.dat"));
+         },
+         "save.dat", couldNotSave + "renaming \"save.dat.tmp\" to \"save.dat\" failed (Device or resource busy)"},
+        {"read-only record", false, false,
+         [&](const std::string& data) {
+             writeFile(data + "/save.dat", prepared);
+             ASSERT_EQ(chmod((data + "/save.dat").c_str(), 0444), 0);
+         },
+         "save.dat", "The scores of this play are kept in memory only: \"save.dat\" is read-only"},
+        {"another user's record", false, true,
+         [&](const std::string& data) {
+             writeFile(data + "/save.dat", prepared);
+             ASSERT_EQ(chmod((data + "/save.dat").c_str(), 0644), 0);
+         },
+         "save.dat",
+         "The scores of this play are kept in memory only: \"save.dat\" may not be written by this user (Permission "
+         "denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.mounts && !mountsOfThisTestsOwn()) || (c.unprivileged && geteuid() != 0)) {
+            std::cout << "skipped \"" << c.name << "\": needs root\n";
+            continue;
+        }
+        RunOptions options = gameOptions();
+        options.unprivileged = c.unprivileged;
+        std::string data;
+        options.prepare = [&](const std::string& root) {
+            data = root + "/data";
+            if (c.unprivileged)
+                fs::permissions(data, fs::perms::all);
+            c.make(data);
+        };
+        std::string shown;
+        playThenLookAtTheStageSelect(options, c.message, shown);
+        const RunResult result = TestSupport::runProgram(options);
+        const std::string recordAfter = readFile(result.workPath(c.record));
+        // The mounts go before the tree.
+        for (const char* mounted : {"/disk", "/save.dat"})
+            umount2((data + mounted).c_str(), MNT_DETACH);
+        Cleanup cleanup{result};
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        EXPECT_EQ(occurrences(result.stderrText, c.message), 1) << result.stderrText;
+        EXPECT_EQ(shown, "Water 1%  Best : 0") << "the stage select after the failed save";
+        EXPECT_EQ(recordAfter, prepared);
+    }
+}
+
+// Two games in one folder, both in play at once: the one that ends first records its play,
+// and the other, ending after it, adds its own to what the file then holds, and shows both
+// on its stage select. Each game's own log is its stdout: they share "Ogre.log".
+TEST(DamagedSetUp, TwoGamesInOneFolderBothCount) {
+    // Enough for Earth to be open, and for both entries to show.
+    const std::string prepared = "-1\n30000\n-1\n0\n-1\n0\n-1\n0\n-1\n0\n";
+    RunOptions first = gameOptions();
+    first.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+    first.timeoutSeconds = 200;
+    first.prepare = [&](const std::string& root) { writeFile(root + "/data/save.dat", prepared); };
+    std::string secondShows;
+    RunResult second;
+    const std::string saved = "0\n30000\n-1\n0\n-1\n0\n-1\n0\n-1\n0\n";
+    first.drive = [&](RunningProgram& program) {
+        ASSERT_TRUE(program.waitForOutput(kInputReady, 60));
+        bool firstSaved = false;
+        RunOptions other = gameOptions();
+        other.env.push_back({"SOLVANE_ACTION_STAGE", "1"});
+        other.timeoutSeconds = 150;
+        other.inTree = program.treeRoot();
+        other.drive = [&](RunningProgram& game) {
+            ASSERT_TRUE(game.waitForOutput(kInputReady, 60));
+            // Both have read the file; this one ends its play of Earth after the other's.
+            ASSERT_TRUE(game.waitFor([&] { return firstSaved; }, 90));
+            ASSERT_TRUE(game.pressBrieflyUntil("Escape", [&] { return game.output().find("Stage 1 ends") != std::string::npos; }, 60));
+            ASSERT_TRUE(game.pressBrieflyUntil(
+                "z", [&] { return game.output().find("Title scene begins") != std::string::npos; }, 30));
+            ASSERT_TRUE(game.pressBrieflyUntil(
+                "z", [&] { return game.output().find("Stage select: \"Earth") != std::string::npos; }, 30));
+            secondShows = game.output();
+            game.pressBrieflyUntil("Escape", [&] { return game.exited(); }, 30);
+        };
+        std::thread otherGame([&] { second = TestSupport::runProgram(other); });
+        // The other game is in its stage before this one ends.
+        const bool bothPlaying = program.waitFor(
+            [&] { return readFile(program.treeRoot() + "/.stdout-1").find(kInputReady) != std::string::npos; }, 60);
+        if (bothPlaying) {
+            program.pressBrieflyUntil("Escape", [&] { return readFile(program.workPath("save.dat")) == saved; }, 60);
+        }
+        firstSaved = true;
+        program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 30);
+        otherGame.join();
+        EXPECT_TRUE(bothPlaying);
+    };
+    const RunResult result = TestSupport::runProgram(first);
+    Cleanup cleanup{result};
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_EQ(second.exitCode, 0) << second.stderrText;
+    EXPECT_EQ(readFile(result.workPath("save.dat")), "0\n30000\n0\n0\n-1\n0\n-1\n0\n-1\n0\n");
+    EXPECT_NE(secondShows.find("Stage select: \"Water 30%  Best : 0\""), std::string::npos) << secondShows;
+    EXPECT_NE(secondShows.find("Stage select: \"Earth 0%  Best : 0\""), std::string::npos) << secondShows;
 }
 
 }
