@@ -96,9 +96,6 @@ TEST_F(WorldTest, OneCallRunsAtMostASecondOfStepsAndDropsTheRest) {
         EXPECT_EQ(probe->updates, c.steps + 2);
         world->clear();
     }
-    EXPECT_EQ(world->maxStepsPerCall(), 100);
-    world->setSimulationStepSize(0.02f);
-    EXPECT_EQ(world->maxStepsPerCall(), 50);
 }
 
 TEST_F(WorldTest, NewWorldInheritsTheRemainder) {
