@@ -13,7 +13,6 @@
 #include <OgreEntity.h>
 #include <OgreLogManager.h>
 #include <OgreParticleSystem.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
@@ -64,9 +63,7 @@ void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sm, const Aren
     scene.stageIndex = arena.stageIndex;
     sm->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
     sm->setAmbientLight(kArenaAmbient);
-    releaseOtherSkies(arena.skyMaterial);
-    sm->setSkyBox(true, arena.skyMaterial, kSkyDistance, true, Ogre::Quaternion::IDENTITY,
-                  Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    setStageSky(sm, arena.skyMaterial);
 
     const Ogre::Real s = arena.fieldSize;
     scene.fieldSize = s;
