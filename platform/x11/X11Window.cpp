@@ -114,13 +114,11 @@ void translateTouch(XGenericEventCookie* cookie) {
     queueTouch(window, input);
 }
 
-// The primary pointer button held in the window is one more touch, so that a mouse works the
-// on-screen areas. XInput2 numbers touches upwards from 1: the top of the range is left to
-// the pointer. A touch screen does not press it a second time: on a window registered for
-// touch the server delivers a touch as touch events and emulates no pointer events there,
-// and without that registration its emulated button 1 is the one touch point there is.
-constexpr std::uint32_t kPointerTouchId = 0xFFFFFFFFu;
-
+// The primary pointer button held in the window is one more touch (kPointerTouchId), so that
+// a mouse works the on-screen areas. A touch screen does not press it a second time: on a
+// window registered for touch the server delivers a touch as touch events and emulates no
+// pointer events there, and without that registration its emulated button 1 is the one touch
+// point there is.
 void queuePointerTouch(Window* window, int rootX, int rootY, unsigned flags) {
     TouchInput input;
     input.x = static_cast<long>(rootX) * 100;
