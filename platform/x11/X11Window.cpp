@@ -205,6 +205,18 @@ void translate(XEvent& ev) {
             return;
         }
         break;
+    // While the button is held its implicit grab keeps the pointer's events coming to us, so
+    // a plain leave goes on following the pointer. A grab of another client takes the release
+    // away, and a window without the focus is not the one the user works: the press ends.
+    case LeaveNotify:
+        if (ev.xcrossing.mode == NotifyGrab)
+            releasePointerTouch(window, ev.xcrossing.x_root, ev.xcrossing.y_root);
+        break;
+    case FocusOut:
+        // Focus moving into a window inside ours stays with us.
+        if (ev.xfocus.detail != NotifyInferior)
+            releasePointerTouch(window, 0, 0);
+        break;
     case ClientMessage:
         if (static_cast<Atom>(ev.xclient.data.l[0]) == s.deleteWindow) {
             s.queue.push_back(messageFor(window, MessageKind::Close));
@@ -348,7 +360,7 @@ Window* createWindow(const std::string& className, const std::string& caption, i
     wa.background_pixel = visual->depth >= 24 ? 0xFFFFFFUL : WhitePixel(d, screen);
     wa.border_pixel = 0;
     wa.event_mask = StructureNotifyMask | ExposureMask | FocusChangeMask | ButtonPressMask |
-                    ButtonReleaseMask | Button1MotionMask;
+                    ButtonReleaseMask | Button1MotionMask | LeaveWindowMask;
     const ::Window id =
         XCreateWindow(d, root, x, y, width, height, 0, visual->depth, InputOutput, visual->visual,
                       CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &wa);
