@@ -1,6 +1,5 @@
 // The launcher's pages as its web view lays them out: each must fit the view's width, with
 // nothing running past the right edge into a horizontal scroll.
-#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
