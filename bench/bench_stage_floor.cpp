@@ -8,6 +8,7 @@
 //
 // Usage: bench_stage_floor STAGE   (0 Water, 1 Earth, 2 Air, 3 Fire, 4 Life)
 #include "game/rules/FramePacing.h"
+#include "game/stages/ArenaLayout.h"
 #include "game/stages/StageTables.h"
 
 #include <OgreCamera.h>
@@ -38,13 +39,8 @@ namespace {
 using Solvane::ArenaSpec;
 namespace stages = Solvane::stages;
 
-// As the game builds its arena and camera.
-const char* const kArenaMaterial = "border/TWOSIDE";
-const Ogre::ColourValue kAmbient(0.2f, 0.2f, 0.2f, 1.0f);
+// As the game builds its camera.
 const Ogre::ColourValue kBackground(0.98f, 0.98f, 0.98f, 1.0f);
-constexpr Ogre::Real kSkyDistance = 5000;
-constexpr Ogre::Real kFloorHeight = -30;
-constexpr Ogre::Real kQuarterTurn = 1.5708f;
 constexpr Ogre::Real kPrefabPlaneHalfSize = 100;
 constexpr Ogre::Real kNearClip = 5;
 constexpr Ogre::Real kFieldOfViewDegrees = 70;
@@ -91,26 +87,25 @@ Ogre::MaterialPtr cubeMaterial()
 void buildArena(Ogre::SceneManager* sm, const ArenaSpec& arena)
 {
     sm->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
-    sm->setAmbientLight(kAmbient);
-    sm->setSkyBox(true, arena.skyMaterial, kSkyDistance, true, Ogre::Quaternion::IDENTITY, "General");
+    sm->setAmbientLight(stages::kArenaAmbient);
+    sm->setSkyBox(true, arena.skyMaterial, stages::kSkyDistance, true, Ogre::Quaternion::IDENTITY, "General");
 
     const Ogre::Real s = arena.fieldSize;
     const auto plane = [&](const char* name, const Ogre::Vector3& position, const Ogre::Quaternion& orientation) {
         Ogre::Entity* entity = sm->createEntity(name, "Prefab_Plane");
-        entity->setMaterialName(kArenaMaterial);
+        entity->setMaterialName(stages::kArenaMaterial);
         Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(position, orientation);
         node->attachObject(entity);
         node->setScale(s / kPrefabPlaneHalfSize, s / kPrefabPlaneHalfSize, 1);
     };
     if (arena.floor)
-        plane("ground", Ogre::Vector3(0, kFloorHeight, 0), Ogre::Quaternion(Ogre::Radian(-kQuarterTurn), Ogre::Vector3::UNIT_X));
+        plane("ground", Ogre::Vector3(0, stages::kFloorHeight, 0),
+              Ogre::Quaternion(Ogre::Radian(-stages::kQuarterTurn), Ogre::Vector3::UNIT_X));
     // The game hides the walls of every stage but Fire's; hidden walls cost nothing to draw.
     if (arena.wallsShown) {
-        const Ogre::Quaternion turned(Ogre::Radian(kQuarterTurn), Ogre::Vector3::UNIT_Y);
-        plane("wall1", Ogre::Vector3(s, 0, 0), turned);
-        plane("wall2", Ogre::Vector3(-s, 0, 0), turned);
-        plane("wall3", Ogre::Vector3(0, 0, s), Ogre::Quaternion::IDENTITY);
-        plane("wall4", Ogre::Vector3(0, 0, -s), Ogre::Quaternion::IDENTITY);
+        const Ogre::Quaternion turned(Ogre::Radian(stages::kQuarterTurn), Ogre::Vector3::UNIT_Y);
+        for (const stages::ArenaWall& w : stages::kArenaWalls)
+            plane(w.name, Ogre::Vector3(w.x * s, 0, w.z * s), w.turned ? turned : Ogre::Quaternion::IDENTITY);
     }
     if (arena.updrafts) {
         for (int i = 0; i < 4; ++i) {
@@ -165,7 +160,7 @@ int main(int argc, char** argv)
         Ogre::Entity* cube = sm->createEntity("cube.mesh");
         cube->setMaterial(material);
         Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(
-            Ogre::Vector3(r * Ogre::Math::Cos(angle), kFloorHeight + 20, r * Ogre::Math::Sin(angle)));
+            Ogre::Vector3(r * Ogre::Math::Cos(angle), stages::kFloorHeight + 20, r * Ogre::Math::Sin(angle)));
         node->setScale(kCubeScale, kCubeScale, kCubeScale);
         node->attachObject(cube);
         cubes.push_back(node);

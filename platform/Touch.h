@@ -19,6 +19,11 @@ constexpr unsigned kTouchUp = 4;
 // registerTouchWindow flag: deliver palm contacts too.
 constexpr unsigned kTouchWantPalm = 2;
 
+// The touch id of the primary pointer button held in the program window. Touch devices
+// number their touches upwards from 1; the pointer takes the largest id that still reads as
+// itself where ids are carried as int.
+constexpr std::uint32_t kPointerTouchId = 0x7FFFFFFFu;
+
 struct TouchInput {
     long x = 0;            // screen position, hundredths of a pixel
     long y = 0;

@@ -9,8 +9,9 @@ black towards its sides, for adding to a vertex colour, with a faint disc inside
 streak along its height: the row's colour along its middle and black towards its sides, for
 adding to a vertex colour, with alpha fading to its sides and ends), arrow (an arrow pointing
 up, the colour dimming towards its tail, in a dark outline), checker, vgrad (colour at the top
-fading to black), frame (opaque border, clear inside), rim (a bright line along the border, a
-dark edge inside it, then a faint band, clear inside), or cube (writes the six faces
+fading to black), frame (opaque border, clear inside), rim (a profile across an edge, column x
+for x pixels in from it: a bright line, a dark edge inside it, then a faint band fading out,
+clear beyond), or cube (writes the six faces
 NAME_fr/_bk/_lf/_rt/_up/_dn.png of a sky cube). Colour channels are 0-255.
 """
 import math
@@ -124,16 +125,14 @@ def pattern(kind, w, h, rgba):
         edge = min(x, y, w - 1 - x, h - 1 - y) < max(1, w // 16)
         return (r, g, b, a if edge else 0)
 
-    # Rows of whole pixels in from the border (of a 512 picture; scaled with the width), so that
-    # the picture can be magnified without filtering and keep sharp edges: a bright line with a
-    # white-hot middle, a dark edge that keeps it visible over bright backgrounds, then a faint
-    # band. Each row: how far the colour is lifted towards white, how much of it is kept, and
-    # the alpha. Clear pixels keep the colour, so that filtering does not darken the band.
-    rim_rows = [(0.35, 1, 1), (0.75, 1, 1), (0.35, 1, 1), (0, 0.12, 0.8), (0, 1, 0.3), (0, 1, 0.3), (0, 1, 0.12)]
+    # Columns in from the edge, one per screen pixel: a bright line that shows over dark
+    # backgrounds, a dark edge that keeps it visible over bright ones, then a faint band. Each
+    # column: how far the colour is lifted towards white, how much of it is kept, and the alpha.
+    # Clear pixels keep the colour, so that filtering does not darken the band.
+    rim_columns = [(0.25, 1, 1), (0.25, 1, 1), (0, 0.12, 0.8), (0, 1, 0.3), (0, 1, 0.18), (0, 1, 0.08)]
 
     def rim(x, y):
-        row = int(min(x, y, w - 1 - x, h - 1 - y) * 512 // w)
-        lift, keep, alpha = rim_rows[row] if row < len(rim_rows) else (0, 1, 0)
+        lift, keep, alpha = rim_columns[x] if x < len(rim_columns) else (0, 1, 0)
         rgb = [(c + (255 - c) * lift) * keep for c in (r, g, b)]
         return (clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2]), clamp(a * alpha))
 

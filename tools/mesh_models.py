@@ -374,48 +374,66 @@ def snake(sx, sy, sz):
 
 
 def spear(sx, sy, sz):
-    """A turquoise spear pointed the way it drives (+Z): a silver four-edged head with a glowing
-    tip, barbs and a red eye at its gold collar, dark bands on the shaft (light and dark, it
-    shows over any ground) and four dark fins at the tail that spin as it flies. Its length is the row's sx, the long side of its box,
-    which the game keeps along x."""
-    hl = sx / 2
-    r = min(sy, sz) / 2
+    """A long turquoise shaft that flies broadside (+Z), filling its box: a polished blade along
+    its front whose hot edge sweeps back from the middle, a dark head in the middle with a red
+    eye looking ahead, gold caps at both ends, dark fins swept back above and below, and a pale
+    wake streaming behind. The fins ripple and the wake flickers as it flies."""
+    hl, hh, hd = sx / 2, sy / 2, sz / 2
     turquoise = (0.3, 1.0, 0.95)
     dark = (0.06, 0.12, 0.3)
     fin = (0.05, 0.32, 0.4)
     gold = (1.0, 0.8, 0.3)
     # Polished: as bright on every side.
     silver = (0.92, 0.96, 1.0, GLOW)
+    edge = (1.0, 0.82, 0.35, GLOW)
+    wake = (0.6, 1.0, 0.95, GLOW)
+    stations = (-0.68, -0.3, 0.3, 0.68)
     m = Model()
     m.bone("spear", None, (0, 0, 0))
-    m.bone("fins", "spear", (0, 0, -0.85 * hl))
-    m.add(tube((0, 0, -0.9 * hl), (0, 0, 0.46 * hl), 0.32 * r, 0.32 * r, segs=8), turquoise, "spear")
-    for z in (-0.5, -0.1):
-        m.add(tube((0, 0, (z - 0.04) * hl), (0, 0, (z + 0.04) * hl), 0.36 * r, 0.36 * r, segs=8), dark, "spear")
-    # The head: two thin diamonds crossed along the shaft, then its hot tip.
-    tip, wide, back = 0.93 * hl, 0.62 * hl, 0.42 * hl
-    diamond = [(0, 0, tip), (r, 0, wide), (-r, 0, wide), (0, 0, back), (0, 0.14 * r, wide), (0, -0.14 * r, wide)]
-    faces = [(0, 1, 4), (0, 4, 2), (0, 5, 1), (0, 2, 5), (3, 4, 1), (3, 2, 4), (3, 1, 5), (3, 5, 2)]
-    for rz in (0.0, math.pi / 2):
-        m.add(place(hull(diamond, faces), rz=rz), silver, "spear")
-    m.add(tube((0, 0, 0.8 * hl), (0, 0, 1.0 * hl), 0.22 * r, 0, segs=6), (1.0, 0.55, 0.2, GLOW), "spear")
-    # The collar: barbs swept back on either side and an eye looking ahead.
-    m.add(tube((0, 0, 0.4 * hl), (0, 0, 0.5 * hl), 0.42 * r, 0.3 * r, segs=8), gold, "spear")
-    for x in (-1, 1):
-        m.add(tube((x * 0.3 * r, 0, 0.46 * hl), (x * 1.1 * r, 0, 0.3 * hl), 0.16 * r, 0, segs=5), silver, "spear")
-    m.add(place(ellipsoid((0.2 * r, 0.2 * r, 0.12 * r), rings=4, segs=6), (0, 0.4 * r, 0.47 * hl)),
-          (1.0, 0.2, 0.25, GLOW), "spear")
-    for k in range(4):
-        blade = [(0.2 * r, 0.05 * r, -0.68 * hl), (0.95 * r, 0.05 * r, -0.96 * hl), (0.2 * r, 0.05 * r, -1.0 * hl),
-                 (0.2 * r, -0.05 * r, -0.68 * hl), (0.95 * r, -0.05 * r, -0.96 * hl), (0.2 * r, -0.05 * r, -1.0 * hl)]
-        m.add(place(hull(blade, [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (1, 4, 5, 2), (2, 5, 3, 0)]), rz=k * math.pi / 2),
-              fin, "fins")
+    for k, x in enumerate(stations):
+        m.bone("fin%d" % k, "spear", (x * hl, 0, 0))
+    m.bone("wake", "spear", (0, 0, -0.25 * hd))
 
-    # The fins spin about the shaft and the whole spear bobs. Only the fins turn: the light is
-    # baked into the faces, and a rolling shaft would show its dark underside on top.
+    m.add(tube((-0.9 * hl, 0, 0), (0.9 * hl, 0, 0), 0.3 * hh, 0.3 * hh, segs=8), turquoise, "spear")
+    for x in (-0.84, -0.48, 0.48, 0.84):
+        m.add(tube(((x - 0.025) * hl, 0, 0), ((x + 0.025) * hl, 0, 0), 0.34 * hh, 0.34 * hh, segs=8), dark, "spear")
+    for s in (-1, 1):
+        m.add(tube((s * 0.88 * hl, 0, 0), (s * 0.94 * hl, 0, 0), 0.42 * hh, 0.42 * hh, segs=8), gold, "spear")
+        m.add(tube((s * 0.94 * hl, 0, 0), (s * 1.0 * hl, 0, 0), 0.42 * hh, 0.12 * hh, segs=8), gold, "spear")
+
+    # The blade: one wedge each way from the middle, its edge forward and swept back.
+    for s in (-1, 1):
+        pts = [(0, 0, 0.96 * hd), (0, 0.2 * hh, 0.1 * hd), (0, -0.2 * hh, 0.1 * hd),
+               (s * 0.86 * hl, 0, 0.5 * hd), (s * 0.86 * hl, 0.12 * hh, 0.05 * hd), (s * 0.86 * hl, -0.12 * hh, 0.05 * hd)]
+        m.add(hull(pts, [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (0, 2, 5, 3), (1, 4, 5, 2)]), silver, "spear")
+        m.add(tube((0, 0, 0.98 * hd), (s * 0.86 * hl, 0, 0.52 * hd), 0.07 * hh, 0.04 * hh, segs=5), edge, "spear")
+
+    # The head: a dark arrowhead over the middle, pointed ahead, with its eye at the nose.
+    nose, left, right = (0, 0.3 * hh, 0.9 * hd), (0.17 * hl, 0.3 * hh, -0.7 * hd), (-0.17 * hl, 0.3 * hh, -0.7 * hd)
+    top, bottom = (0, 0.95 * hh, -0.3 * hd), (0, -0.1 * hh, -0.3 * hd)
+    m.add(hull([nose, left, right, top, bottom], [(0, 3, 1), (0, 2, 3), (0, 1, 4), (0, 4, 2), (1, 3, 4), (3, 2, 4)]),
+          dark, "spear")
+    m.add(place(ellipsoid((0.09 * hl, 0.12 * hh, 0.1 * hd), rings=4, segs=8), (0, 0.55 * hh, 0.42 * hd), rx=-0.5),
+          (1.0, 0.2, 0.25, GLOW), "spear")
+
+    # Fins swept back from the shaft, one up and one down at each station.
+    for k, x in enumerate(stations):
+        for y in (-1, 1):
+            t = 0.04 * hl
+            pts = [(x * hl - t, 0, 0.15 * hd), (x * hl - t, 0, -0.35 * hd), (x * hl - t, y * 0.95 * hh, -0.95 * hd),
+                   (x * hl + t, 0, 0.15 * hd), (x * hl + t, 0, -0.35 * hd), (x * hl + t, y * 0.95 * hh, -0.95 * hd)]
+            m.add(hull(pts, [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (1, 4, 5, 2), (2, 5, 3, 0)]), fin, "fin%d" % k)
+
+    # The wake: pale streaks off the back of the shaft, between the fins.
+    for x in (-0.86, -0.49, 0.0, 0.49, 0.86):
+        m.add(tube((x * hl, 0, -0.2 * hd), (x * hl, 0, -1.0 * hd), 0.24 * hh, 0, segs=5), wake, "wake")
+
     def walk(p):
-        return {"spear": dict(t=(0, 0.1 * r * wave(p, 0, 2), 0), rz=0.12 * wave(p, 0.25, 1)),
-                "fins": dict(rz=2 * math.pi * p)}
+        pose = {"spear": dict(t=(0, 0.1 * hh * wave(p, 0, 2), 0), rz=0.05 * wave(p, 0.25, 1)),
+                "wake": dict(s=(1, 1, 1 + 0.35 * wave(p, 0, 4)))}
+        for k in range(len(stations)):
+            pose["fin%d" % k] = dict(rx=0.3 * wave(p, -0.25 * k))
+        return pose
 
     m.anim("Walk", 0.8, walk, steps=16)
     return m

@@ -182,7 +182,8 @@ int programMain(const std::string& commandLine) {
     SVInputDevices::get().close();
 
     // Started from the launcher, nobody reads stderr: the reason is shown in a box as well,
-    // once the engine has left full screen and the input devices have let the keyboard go.
+    // once the engine and the input devices are closed. The keyboard is never grabbed, so the
+    // box gets it as any window would.
     if (failed)
         Platform::showMessageWindow("", rules::terminalSafe(fatal), Platform::MessageBoxIcon::Error);
 

@@ -1,17 +1,12 @@
 #include "game/render/SVDeferredPictures.h"
 
+#include "game/rules/ResultRules.h"
+
 #include <OgreMaterialManager.h>
 
 #include <algorithm>
 
 namespace Solvane {
-
-namespace {
-
-const char* const kResultBackgroundPrefix = "result/back";
-constexpr int kResultBackgroundCount = 6;
-
-}
 
 SVDeferredPictures::SVDeferredPictures(std::vector<std::string> materials) : mMaterials(std::move(materials)) {
     Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(this);
@@ -32,8 +27,8 @@ void SVDeferredPictures::resourceCreated(const Ogre::ResourcePtr& resource) {
 
 std::vector<std::string> SVDeferredPictures::resultBackgrounds() {
     std::vector<std::string> names;
-    for (int i = 1; i <= kResultBackgroundCount; ++i)
-        names.push_back(kResultBackgroundPrefix + std::to_string(i));
+    for (int i = 1; i <= rules::kResultBackgroundCount; ++i)
+        names.push_back(rules::resultBackgroundName(i));
     return names;
 }
 

@@ -5,6 +5,10 @@
 namespace Solvane {
 namespace rules {
 
+std::string resultBackgroundName(int n) {
+    return kResultBackgroundPrefix + std::to_string(n);
+}
+
 int resultBackground(int score, const int (&totalScore)[kStageCount]) {
     if (score <= 5000)
         return 1;
@@ -24,7 +28,7 @@ int resultBackground(int score, const int (&totalScore)[kStageCount]) {
 }
 
 std::string resultBackgroundElement(int score, const int (&totalScore)[kStageCount]) {
-    return "result/back" + std::to_string(resultBackground(score, totalScore));
+    return resultBackgroundName(resultBackground(score, totalScore));
 }
 
 int countUpScore(float t, int score) {

@@ -11,8 +11,14 @@ constexpr const char* kStageNames[kStageCount] = {"Water", "Earth", "Air", "Fire
 // A stage counts as completed from this cumulative score on.
 constexpr int kCompletedTotal = 100000;
 
-// Number 1..6 of the result background "result/back" + n, from the play's score and the
-// cumulative totals (which already include the play).
+// The result screen's backgrounds: elements (and their materials) "result/back1" onwards.
+constexpr const char* kResultBackgroundPrefix = "result/back";
+constexpr int kResultBackgroundCount = 6;
+// Element name of background n, 1..kResultBackgroundCount.
+std::string resultBackgroundName(int n);
+
+// Number 1..6 of the result background, from the play's score and the cumulative totals
+// (which already include the play).
 int resultBackground(int score, const int (&totalScore)[kStageCount]);
 std::string resultBackgroundElement(int score, const int (&totalScore)[kStageCount]);
 

@@ -19,7 +19,6 @@ namespace {
 const char* const kScoreOverlay = "result/score";
 const char* const kScoreElement = "result/stage/score";
 const char* const kBestElement = "result/stage/best_score";
-const int kBackgroundCount = 6;
 }
 
 SVResultFrameListener::SVResultFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera, int stage)
@@ -45,8 +44,8 @@ void SVResultFrameListener::createScene(Ogre::SceneManager* sceneManager) {
     requireOverlay(kScoreOverlay, "SVResultFrameListener::createScene")->show();
     overlays.getOverlayElement(kScoreElement)->hide();
     overlays.getOverlayElement(kBestElement)->hide();
-    for (int i = 1; i <= kBackgroundCount; ++i)
-        overlays.getOverlayElement("result/back" + std::to_string(i))->hide();
+    for (int i = 1; i <= rules::kResultBackgroundCount; ++i)
+        overlays.getOverlayElement(rules::resultBackgroundName(i))->hide();
 
     const SVGameData* record = SVGameData::getSingleton();
     background = overlays.getOverlayElement(rules::resultBackgroundElement(record->score, record->totalScore));

@@ -2,6 +2,7 @@
 
 #include "game/rules/ResultRules.h"
 #include "game/scenes/SVActionFrameListener.h"
+#include "game/stages/ArenaLayout.h"
 #include "game/stages/FormationSpawner.h"
 #include "game/stages/StageSkies.h"
 #include "game/stages/StageTables.h"
@@ -12,7 +13,6 @@
 #include <OgreEntity.h>
 #include <OgreLogManager.h>
 #include <OgreParticleSystem.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
@@ -22,19 +22,7 @@ namespace Solvane {
 namespace stages {
 
 namespace {
-const char* const kBorderMaterial = "border/TWOSIDE";
-const Ogre::ColourValue kAmbient(0.2f, 0.2f, 0.2f, 1.0f);
-constexpr Ogre::Real kSkyDistance = 5000;
-constexpr Ogre::Real kFloorHeight = -30;
-constexpr Ogre::Real kQuarterTurn = 1.5708f;
 constexpr Ogre::Real kFadeInSeconds = 2;
-
-struct Wall {
-    const char* name;
-    float x, z;
-    bool turned;  // a quarter turn about +Y
-};
-constexpr Wall kWalls[] = {{"wall1", 1, 0, true}, {"wall2", -1, 0, true}, {"wall3", 0, 1, false}, {"wall4", 0, -1, false}};
 
 // Marks what a stage made, so that its destructor never takes a namesake made by someone else
 // (even one that took over a freed node's address).
@@ -74,10 +62,8 @@ void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sm, const Aren
 {
     scene.stageIndex = arena.stageIndex;
     sm->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
-    sm->setAmbientLight(kAmbient);
-    releaseOtherSkies(arena.skyMaterial);
-    sm->setSkyBox(true, arena.skyMaterial, kSkyDistance, true, Ogre::Quaternion::IDENTITY,
-                  Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    sm->setAmbientLight(kArenaAmbient);
+    setStageSky(sm, arena.skyMaterial);
 
     const Ogre::Real s = arena.fieldSize;
     scene.fieldSize = s;
@@ -86,16 +72,16 @@ void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sm, const Aren
         SceneObjects::FinitePlane* ground = world.createPlane(
             "ground", s, s, Ogre::Vector3(0, kFloorHeight, 0),
             Ogre::Quaternion(Ogre::Radian(-kQuarterTurn), Ogre::Vector3::UNIT_X));
-        ground->getEntity()->setMaterialName(kBorderMaterial);
+        ground->getEntity()->setMaterialName(kArenaMaterial);
     }
-    for (const Wall& w : kWalls) {
+    for (const ArenaWall& w : kArenaWalls) {
         const Ogre::Quaternion orientation = w.turned
                                                  ? Ogre::Quaternion(Ogre::Radian(kQuarterTurn), Ogre::Vector3::UNIT_Y)
                                                  : Ogre::Quaternion::IDENTITY;
         SceneObjects::FinitePlane* wall = world.createPlane(w.name, s, s, Ogre::Vector3(w.x * s, 0, w.z * s), orientation);
         // Hidden walls still collide.
         if (arena.wallsShown)
-            wall->getEntity()->setMaterialName(kBorderMaterial);
+            wall->getEntity()->setMaterialName(kArenaMaterial);
         else
             wall->getEntity()->setVisible(false);
     }

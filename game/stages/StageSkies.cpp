@@ -1,10 +1,12 @@
 #include "game/stages/StageSkies.h"
 
+#include "game/stages/ArenaLayout.h"
 #include "game/stages/StageTables.h"
 
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
 #include <OgreTechnique.h>
 #include <OgreTexture.h>
 #include <OgreTextureManager.h>
@@ -16,7 +18,7 @@
 namespace Solvane {
 namespace stages {
 
-void releaseOtherSkies(const char* kept)
+bool releaseOtherSkies(const char* kept)
 {
     // Without a render system (tests) there are no textures to give back.
     Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
@@ -42,8 +44,17 @@ void releaseOtherSkies(const char* kept)
         sky->unload();
         released = true;
     }
+    return released;
+}
+
+void setStageSky(Ogre::SceneManager* sm, const char* material)
+{
+    const bool released = releaseOtherSkies(material);
+    sm->setSkyBox(true, material, kSkyDistance, true, Ogre::Quaternion::IDENTITY,
+                  Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     // The allocator keeps what was freed for later use, and the driver's copy of a cube map is
-    // large enough to stay resident that way: give the free pages back to the system.
+    // large enough to stay resident that way: give the free pages back to the system. Only
+    // now, with the new sky loaded, are its decoded faces freed as well.
     if (released)
         malloc_trim(0);
 }

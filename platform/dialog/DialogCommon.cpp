@@ -37,8 +37,13 @@ bool Internal::dialogFailed() { return gDialogFailed; }
 int dialogUnitsToPixelsX(int dlu) { return scale(dlu, kDialogBaseUnitX, 4); }
 int dialogUnitsToPixelsY(int dlu) { return scale(dlu, kDialogBaseUnitY, 8); }
 
-std::string Internal::executableFolder()
+// The running executable's folder (links resolved), or "." when it cannot be read; unless the
+// backend places the program elsewhere.
+std::string programFolder()
 {
+    const std::string folder = Internal::programFolderOverride();
+    if (!folder.empty())
+        return folder;
     std::string exe = executablePath();
     std::string::size_type slash = exe.rfind('/');
     return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);

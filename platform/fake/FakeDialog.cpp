@@ -15,7 +15,7 @@ namespace Platform {
 namespace {
 
 // Empty: the test program's own folder.
-std::string& programFolderOverride()
+std::string& programFolderSet()
 {
     static std::string folder;
     return folder;
@@ -116,10 +116,9 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate)
 
 Dialog::~Dialog() = default;
 
-std::string programFolder()
+std::string Internal::programFolderOverride()
 {
-    const std::string& folder = programFolderOverride();
-    return folder.empty() ? Internal::executableFolder() : folder;
+    return programFolderSet();
 }
 
 bool initCommonControls()
@@ -227,12 +226,12 @@ void reset()
 {
     record() = Record();
     events().clear();
-    programFolderOverride().clear();
+    programFolderSet().clear();
 }
 
 void setProgramFolder(const std::string& folder)
 {
-    programFolderOverride() = folder;
+    programFolderSet() = folder;
 }
 
 void queue(std::function<void(Dialog&)> action)

@@ -15,9 +15,9 @@
 
 namespace Platform {
 
-std::string programFolder()
+std::string Internal::programFolderOverride()
 {
-    return Internal::executableFolder();
+    return std::string();
 }
 
 namespace {

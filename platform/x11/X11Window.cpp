@@ -114,13 +114,11 @@ void translateTouch(XGenericEventCookie* cookie) {
     queueTouch(window, input);
 }
 
-// The primary pointer button held in the window is one more touch, so that a mouse works the
-// on-screen areas. XInput2 numbers touches upwards from 1: the top of the range is left to
-// the pointer. A touch screen does not press it a second time: on a window registered for
-// touch the server delivers a touch as touch events and emulates no pointer events there,
-// and without that registration its emulated button 1 is the one touch point there is.
-constexpr std::uint32_t kPointerTouchId = 0xFFFFFFFFu;
-
+// The primary pointer button held in the window is one more touch (kPointerTouchId), so that
+// a mouse works the on-screen areas. A touch screen does not press it a second time: on a
+// window registered for touch the server delivers a touch as touch events and emulates no
+// pointer events there, and without that registration its emulated button 1 is the one touch
+// point there is.
 void queuePointerTouch(Window* window, int rootX, int rootY, unsigned flags) {
     TouchInput input;
     input.x = static_cast<long>(rootX) * 100;
@@ -206,6 +204,18 @@ void translate(XEvent& ev) {
             releasePointerTouch(window, ev.xbutton.x_root, ev.xbutton.y_root);
             return;
         }
+        break;
+    // While the button is held its implicit grab keeps the pointer's events coming to us, so
+    // a plain leave goes on following the pointer. A grab of another client takes the release
+    // away, and a window without the focus is not the one the user works: the press ends.
+    case LeaveNotify:
+        if (ev.xcrossing.mode == NotifyGrab)
+            releasePointerTouch(window, ev.xcrossing.x_root, ev.xcrossing.y_root);
+        break;
+    case FocusOut:
+        // Focus moving into a window inside ours stays with us.
+        if (ev.xfocus.detail != NotifyInferior)
+            releasePointerTouch(window, 0, 0);
         break;
     case ClientMessage:
         if (static_cast<Atom>(ev.xclient.data.l[0]) == s.deleteWindow) {
@@ -350,7 +360,7 @@ Window* createWindow(const std::string& className, const std::string& caption, i
     wa.background_pixel = visual->depth >= 24 ? 0xFFFFFFUL : WhitePixel(d, screen);
     wa.border_pixel = 0;
     wa.event_mask = StructureNotifyMask | ExposureMask | FocusChangeMask | ButtonPressMask |
-                    ButtonReleaseMask | Button1MotionMask;
+                    ButtonReleaseMask | Button1MotionMask | LeaveWindowMask;
     const ::Window id =
         XCreateWindow(d, root, x, y, width, height, 0, visual->depth, InputOutput, visual->visual,
                       CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &wa);

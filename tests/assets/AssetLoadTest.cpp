@@ -72,8 +72,7 @@ TEST_F(AssetLoadTest, SoundIsAnMp3InGeneral) {
 }
 
 // The actors' meshes, each with the animations the game asks of it and its collision shape
-// in mesh units (the collision size divided by the actor's node scale; for the Spear, the
-// shape it shows, below).
+// in mesh units (the collision size divided by the actor's node scale).
 struct ActorMesh {
     const char* mesh;
     std::vector<const char*> animations;
@@ -91,9 +90,9 @@ const ActorMesh kActorMeshes[] = {
     {"star.mesh", {"Action"}, false, {5, 5, 5}, false},
     {"boss.mesh", {"Walk"}, false, {10, 10, 10}, false},
     {"snake.mesh", {"Walk", "Attack"}, false, {2, 2, 2}, true},
-    // The Spear drives along its own z while the game keeps its box long along x: it is drawn
-    // pointing the way it drives, so its mesh is that box turned a quarter about y.
-    {"spear.mesh", {"Walk"}, true, {2.5f, 2.5f, 12.5f}, false},
+    // The Spear's box is long along its own x, across the way it drives (its z): it is drawn
+    // in that box, flying broadside.
+    {"spear.mesh", {"Walk"}, true, {12.5f, 2.5f, 2.5f}, false},
 };
 
 // Largest distance any bone moves, and largest angle any bone turns, between the binding

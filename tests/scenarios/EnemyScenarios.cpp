@@ -221,10 +221,13 @@ std::vector<ScriptedEvent> parade()
     return script;
 }
 
-// How far ahead of the player each kind is shown and when it is revealed, by the order of kRings.
-const struct { float distance; double reveal; } kCloseups[] = {
-    {16, 0.5}, {20, 0.5}, {16, 0.5}, {45, 0.5}, {35, 0.5}, {60, 0.5}, {20, 0.5},
-    {45, 0.5}, {55, 0.5}, {90, 0.5}, {230, 5}};
+// How far ahead of the player each kind is shown, when it is revealed and which way its nose
+// points at first (degrees from +Z), by the order of kRings. Most start with their nose across
+// the view; the Spear, long across its own nose, starts turned half-way towards the player, so
+// that its front and its length both show.
+const struct { float distance; double reveal; float yaw; } kCloseups[] = {
+    {16, 0.5, 90}, {20, 0.5, 90}, {16, 0.5, 90}, {45, 0.5, 90}, {35, 0.5, 135}, {60, 0.5, 90}, {20, 0.5, 90},
+    {45, 0.5, 90}, {55, 0.5, 90}, {90, 0.5, 90}, {230, 5, 90}};
 
 struct Closeup {
     Ogre::String name;
@@ -233,9 +236,9 @@ struct Closeup {
 };
 Closeup closeup;
 
-// The enemy starts off to the side with its nose across the view, so that its front and side
-// both show before it turns to the player.
-void showCloseup(ScriptedPlay& play, const Ring& r, float distance)
+// The enemy starts off to the side, turned so that its front and side both show before it
+// turns to the player.
+void showCloseup(ScriptedPlay& play, const Ring& r, float distance, float yawDegrees)
 {
     Solvane::SVMyCharacter* player = play.player();
     player->setPosition(Ogre::Vector3::ZERO);
@@ -243,7 +246,7 @@ void showCloseup(ScriptedPlay& play, const Ring& r, float distance)
     player->setOrientation(Ogre::Quaternion::IDENTITY);
     const Ogre::Vector3 at(-0.3f * distance, 0, distance);
     Solvane::SVEnemy* enemy = r.spawn(play.world(), at, r.level);
-    enemy->setOrientation(Ogre::Quaternion(Ogre::Radian(Ogre::Math::HALF_PI), Ogre::Vector3::UNIT_Y));
+    enemy->setOrientation(Ogre::Quaternion(Ogre::Degree(yawDegrees), Ogre::Vector3::UNIT_Y));
     closeup = Closeup();
     closeup.name = enemy->getName();
 }
@@ -280,9 +283,9 @@ std::vector<ScriptedEvent> closeups()
     double t = 0.5;
     for (std::size_t k = 0; k < sizeof(kRings) / sizeof(kRings[0]); ++k) {
         const Ring& r = kRings[k];
-        const float distance = kCloseups[k].distance;
+        const float distance = kCloseups[k].distance, yaw = kCloseups[k].yaw;
         const std::string kind = r.kind;
-        script.push_back({t, "close " + kind, [&r, distance](ScriptedPlay& play) { showCloseup(play, r, distance); }});
+        script.push_back({t, "close " + kind, [&r, distance, yaw](ScriptedPlay& play) { showCloseup(play, r, distance, yaw); }});
         script.push_back({t + 0.25, kind + " born", [kind](ScriptedPlay& play) { play.screenshot(kind + "_close_born.png"); }});
         const double shown = t + kCloseups[k].reveal + 0.1;
         const double seconds = r.seconds + 4;

@@ -3,8 +3,8 @@
 //   look_scenarios STAGE [hq]   STAGE 0 to 4; "hq" as the launcher's high-quality start
 // The shot and special inputs come from fingers held on their touch areas. In order: the
 // charge glow as it grows and the ion shot, a thunder start and its feather salvos, Spears
-// crossing the view with enemies beside and behind the player (their indicators), then the
-// field's edge ahead, along the player's side and at a corner.
+// ahead with enemies beside and behind the player (their indicators), then the field's edge
+// ahead, along the player's side, at a corner, and with the camera close to a corner and a wall.
 // Run from the game's data folder; findings go to "Ogre.log", screenshots beside it, named
 // look<STAGE>[hq]_<what>.png.
 #include "tests/support/ScriptedPlay.h"
@@ -118,12 +118,15 @@ std::vector<ScriptedEvent> looks()
                           play.world().removeObject("block_left");
                       }});
     // Thunder mode and its wider camera are over after five seconds.
-    script.push_back({12.0, "Spears crossing ahead, Ballers beside and behind", [](ScriptedPlay& play) {
-                          const Ogre::Quaternion across =
-                              play.player()->getOrientation() * Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y);
-                          const float spears[][2] = {{-70, 70}, {-40, 100}, {-90, 130}};
-                          for (const auto& p : spears)
-                              play.world().createEnemy<Solvane::EnemySpear>(around(play, p[0], p[1]), across, 20);
+    // A Spear flies broadside: one crosses the view end on, two come at the player, one
+    // straight and one slanting, their long sides and blades to the camera.
+    script.push_back({12.0, "Spears ahead, Ballers beside and behind", [](ScriptedPlay& play) {
+                          const float spears[][3] = {{-70, 70, -90}, {-40, 100, 180}, {-90, 130, -135}};
+                          for (const auto& p : spears) {
+                              const Ogre::Quaternion heading =
+                                  play.player()->getOrientation() * Ogre::Quaternion(Ogre::Degree(p[2]), Ogre::Vector3::UNIT_Y);
+                              play.world().createEnemy<Solvane::EnemySpear>(around(play, p[0], p[1]), heading, 20);
+                          }
                           const float ballers[][2] = {{90, 0}, {-80, -40}, {20, -110}};
                           for (const auto& p : ballers)
                               play.world().createEnemy<Solvane::EnemyBaller>(around(play, p[0], p[1]),
@@ -147,7 +150,11 @@ std::vector<ScriptedEvent> looks()
         float x, z;  // in field sizes
         float yaw;
     };
-    const Edge edges[] = {{"edge_ahead", 0, 0.9f, 0}, {"edge_along", 0, 0.96f, 90}, {"edge_corner", 0.8f, 0.8f, 45}};
+    // The last three bring the camera close to the edge: facing into a corner, backed into one
+    // (the camera beyond both walls, beside the corner's edge) and running along a wall.
+    const Edge edges[] = {{"edge_ahead", 0, 0.9f, 0},           {"edge_along", 0, 0.96f, 90},
+                          {"edge_corner", 0.8f, 0.8f, 45},      {"edge_near_corner", 0.97f, 0.97f, 45},
+                          {"edge_backed_corner", 0.985f, 0.985f, 225}, {"edge_hugging", 0.99f, 0.5f, 0}};
     double at = 15.0;
     for (const Edge& e : edges) {
         script.push_back({at, e.name, [e](ScriptedPlay& play) {

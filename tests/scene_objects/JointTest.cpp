@@ -73,20 +73,49 @@ TEST_F(JointTest, EachTypeMakesItsKindStoresItAndAppliesItsOwnRules) {
     world->simulationStep(0.02f);
 }
 
+// What ODE holds after the set-ups, read back through its own getters. The axes are of
+// different lengths and directions, so a swapped or dropped axis shows; ODE keeps them as
+// unit vectors.
 TEST_F(JointTest, AnchorAndAxesReachOde) {
-    Joint* hinge = world->createJoint("hinge", SceneObjects::kHingeJoint, first, second);
-    hinge->setAnchor(kAnchor);
-    hinge->setAxes(kAxis1, kAxis2);
-    dVector3 v;
-    dJointGetHingeAnchor(hinge->getOdeJoint(), v);
-    EXPECT_NEAR(v[1], 2, 1e-5);
-    dJointGetHingeAxis(hinge->getOdeJoint(), v);
-    EXPECT_NEAR(v[1], 1, 1e-5);
-
-    Joint* hinge2 = world->createJoint("hinge2", SceneObjects::kHinge2Joint, first, second);
-    hinge2->setAxes(kAxis1, kAxis2);
-    dJointGetHinge2Axis2(hinge2->getOdeJoint(), v);
-    EXPECT_NEAR(v[0], 1, 1e-5);
+    using Getter = void (*)(dJointID, dVector3);
+    struct Case {
+        const char* what;
+        SceneObjects::JointType type;
+        Getter anchor;  // null: the kind has none
+        Getter axis1;   // null: the kind has no axes
+        Getter axis2;   // null: the kind takes the first axis only
+    };
+    const Case cases[] = {
+        {"ball", SceneObjects::kBallJoint, dJointGetBallAnchor, nullptr, nullptr},
+        {"slider", SceneObjects::kSliderJoint, nullptr, dJointGetSliderAxis, nullptr},
+        {"hinge", SceneObjects::kHingeJoint, dJointGetHingeAnchor, dJointGetHingeAxis, nullptr},
+        {"universal", SceneObjects::kUniversalJoint, dJointGetUniversalAnchor, dJointGetUniversalAxis1,
+         dJointGetUniversalAxis2},
+        {"hinge-2", SceneObjects::kHinge2Joint, dJointGetHinge2Anchor, dJointGetHinge2Axis1,
+         dJointGetHinge2Axis2},
+    };
+    const Ogre::Vector3 anchor(1, 2, 3);
+    const Ogre::Vector3 axis1(0, 3, 4);
+    const Ogre::Vector3 axis2(2, 0, 0);
+    const auto expectInOde = [](Getter get, dJointID joint, const Ogre::Vector3& expected, const char* what) {
+        dVector3 v;
+        get(joint, v);
+        EXPECT_LT(SceneObjects::toOgre(v).distance(expected), 1e-5f)
+            << what << " in ODE is " << SceneObjects::toOgre(v) << ", asked " << expected;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Joint* joint = world->createJoint(c.what, c.type, first, second);
+        joint->setAnchor(anchor);
+        joint->setAxes(axis1, axis2);
+        const dJointID ode = joint->getOdeJoint();
+        if (c.anchor)
+            expectInOde(c.anchor, ode, anchor, "anchor");
+        if (c.axis1)
+            expectInOde(c.axis1, ode, axis1.normalisedCopy(), "first axis");
+        if (c.axis2)
+            expectInOde(c.axis2, ode, axis2.normalisedCopy(), "second axis");
+    }
 }
 
 TEST_F(JointTest, UnknownTypeBuildsNothing) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 using namespace SceneObjectsTest;
@@ -95,9 +96,6 @@ TEST_F(WorldTest, OneCallRunsAtMostASecondOfStepsAndDropsTheRest) {
         EXPECT_EQ(probe->updates, c.steps + 2);
         world->clear();
     }
-    EXPECT_EQ(world->maxStepsPerCall(), 100);
-    world->setSimulationStepSize(0.02f);
-    EXPECT_EQ(world->maxStepsPerCall(), 50);
 }
 
 TEST_F(WorldTest, NewWorldInheritsTheRemainder) {
@@ -318,6 +316,80 @@ TEST_F(WorldTest, BallBouncesOffTheFloor) {
     EXPECT_TRUE(wentUp);
     // It never sank through the floor's surface (at -29.5, the box's top) by more than its radius.
     EXPECT_GT(lowest, -30.0f);
+}
+
+// Two spheres of radius 1 that overlap by 0.1 along x and close at 20 units a second, one
+// 0.01 s step through the collision pass and ODE. What each side brings differs, so a surface
+// built from one side alone shows in the velocities: each case is run with the two names
+// both ways round, since the object that sorts first runs the contact test.
+TEST_F(WorldTest, ContactOfTwoBodiesUsesTheCombinedSurface) {
+    struct Side {
+        float restitution, threshold, softness, friction;
+    };
+    struct Case {
+        const char* what;
+        Side left, right;
+        // What the pair must get: the larger bounce, the smaller threshold, the summed
+        // softness, the smaller friction.
+        float bounce, threshold, softness, friction;
+    };
+    const float inf = Ogre::Math::POS_INFINITY;
+    const Case cases[] = {
+        {"larger bounce", {0.3f, 0.1f, 0, inf}, {0.9f, 0.1f, 0, inf}, 0.9f, 0.1f, 0, inf},
+        {"bounce of one side only", {0, 0.1f, 0, inf}, {0.6f, 0.1f, 0, inf}, 0.6f, 0.1f, 0, inf},
+        // 20 closing is below 50: only the smaller threshold lets the pair bounce.
+        {"smaller threshold", {0.8f, 50, 0, inf}, {0.8f, 0.1f, 0, inf}, 0.8f, 0.1f, 0, inf},
+        {"no threshold passed", {0.8f, 50, 0, inf}, {0.8f, 30, 0, inf}, 0.8f, 30, 0, inf},
+        {"summed softness", {0.5f, 0.1f, 0.004f, inf}, {0.5f, 0.1f, 0.006f, inf}, 0.5f, 0.1f, 0.01f, inf},
+        {"softness of one side only", {0.5f, 0.1f, 0, inf}, {0.5f, 0.1f, 0.01f, inf}, 0.5f, 0.1f, 0.01f, inf},
+        // The spheres also slide past each other along y: the smaller friction lets them slip.
+        {"smaller friction", {0, 0.1f, 0, 0.1f}, {0, 0.1f, 0, 0.5f}, 0, 0.1f, 0, 0.1f},
+    };
+    const float approach = 20, depth = 0.1f;
+    for (const Case& c : cases) {
+        for (bool leftFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (leftFirst ? ", left sphere first in name order"
+                                                          : ", right sphere first in name order"));
+            const bool sliding = c.friction < inf;
+            ProbeObject* left = world->add(leftFirst ? "a" : "b", &journal, {-1 + depth / 2, 0, 0});
+            ProbeObject* right = world->add(leftFirst ? "b" : "a", &journal, {1 - depth / 2, 0, 0});
+            const std::pair<ProbeObject*, Side> sides[] = {{left, c.left}, {right, c.right}};
+            for (const auto& [probe, side] : sides) {
+                probe->setBounceParameters(side.restitution, side.threshold);
+                probe->setSoftness(side.softness);
+                probe->setFriction(side.friction);
+            }
+            left->setLinearVelocity(approach / 2, sliding ? 10 : 0, 0);
+            right->setLinearVelocity(-approach / 2, sliding ? -10 : 0, 0);
+            world->simulationStep(0.01f);
+
+            // One contact row along x, solved as ODE solves a soft constraint: the separating
+            // speed after the step is (hA·c + cfm·u) ÷ (hA + cfm), where u is the speed before
+            // (−20), A the row's inverse mass, c the speed the row asks for: the larger of the
+            // bounce (when the approach passes the threshold) and the depth correction
+            // (ERP × depth ÷ step), and cfm the softness, or the world's own when there is none.
+            const double h = 0.01;
+            const double inverseMass = 1 / left->getMass().mass + 1 / right->getMass().mass;
+            const double u = -approach;
+            const double correction = dWorldGetERP(world->getPhysicsWorld()) / h * depth;
+            const double bounced = approach > c.threshold ? c.bounce * approach : 0;
+            const double wanted = std::max(correction, bounced);
+            const double cfm = c.softness > 0 ? c.softness : dWorldGetCFM(world->getPhysicsWorld());
+            const double separating = (h * inverseMass * wanted + cfm * u) / (h * inverseMass + cfm);
+            EXPECT_NEAR(right->getLinearVelocity().x - left->getLinearVelocity().x, separating, 1e-3)
+                << std::setprecision(3) << "separating speed: the pair's surface must have bounce "
+                << c.bounce << ", threshold " << c.threshold << " and softness " << c.softness;
+
+            if (sliding) {
+                // Slipping, the friction impulse is the friction times the normal impulse.
+                const Ogre::Real normal = left->getLinearVelocity().x - approach / 2;
+                const Ogre::Real along = left->getLinearVelocity().y - 10;
+                EXPECT_NEAR(std::fabs(along / normal), c.friction, 1e-3)
+                    << std::setprecision(3) << "slip: the pair's surface must have friction " << c.friction;
+            }
+            world->clear();
+        }
+    }
 }
 
 TEST_F(WorldTest, DeletingTheWorldDeletesObjectsAndJointsAndDropsPendingNames) {

@@ -188,7 +188,6 @@ RunOptions gameRunOptions(int screenWidth, int screenHeight) {
     RunOptions options;
     options.program = "data/solvane";
     options.workDir = "data";
-    options.env = {{"SOLVANE_NO_MESSAGE_BOX", "1"}};
     options.timeoutSeconds = 90;
     options.screenWidth = screenWidth;
     options.screenHeight = screenHeight;
@@ -296,6 +295,9 @@ RunResult runProgram(const RunOptions& options) {
     std::vector<std::string> env = currentEnvironment();
     if (!display.empty())
         setVariable(env, "DISPLAY", display);
+    // A fatal error then fails the run with its reason at once instead of waiting behind a
+    // box for the timeout; a test that wants the box names the variable in its options.
+    setVariable(env, "SOLVANE_NO_MESSAGE_BOX", "1");
     for (const auto& [name, value] : options.env)
         setVariable(env, name, value);
     for (const std::string& name : options.unsetEnv) {

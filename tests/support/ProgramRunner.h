@@ -13,6 +13,8 @@ struct RunOptions {
     std::vector<std::string> args;
     // Working directory relative to the copied tree ("data" for the game).
     std::string workDir = ".";
+    // Set over the inherited environment. SOLVANE_NO_MESSAGE_BOX is 1 unless named here or
+    // in unsetEnv.
     std::vector<std::pair<std::string, std::string>> env;
     // Variables taken out of the environment the program inherits (DISPLAY, say).
     std::vector<std::string> unsetEnv;

@@ -1,10 +1,13 @@
 #include "game/input/TouchPoint.h"
 
+#include "platform/Touch.h"
 #include "tests/support/HeadlessOgre.h"
 
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace Solvane;
 
@@ -59,6 +62,33 @@ TEST_F(FindTouchTest, TheSmallestIdInsideWinsAndIdZeroReadsAsNoTouch) {
     EXPECT_EQ(findTouchInside(element), 4);
     touchPoints[0] = {0.5f, 0.6f};
     EXPECT_EQ(findTouchInside(element), 0);
+}
+
+// The held mouse button is a touch point like a finger; its id reads as itself, never as a
+// negative number.
+TEST_F(FindTouchTest, ThePointerIsFoundWithItsOwnId) {
+    const std::uint32_t pointer = Platform::kPointerTouchId;
+    enum class Finger { None, Inside, Outside };
+    struct Case {
+        const char* name;
+        Finger finger;
+        bool pointerInside;
+        std::int64_t found;
+    };
+    const Case cases[] = {
+        {"the pointer alone", Finger::None, true, pointer},
+        {"the pointer beside a finger outside", Finger::Outside, true, pointer},
+        {"a finger inside before the pointer", Finger::Inside, true, 3},
+        {"the pointer outside", Finger::Inside, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        touchPoints.clear();
+        touchPoints[pointer] = c.pointerInside ? TouchPoint{0.5f, 0.6f} : TouchPoint{0.9f, 0.1f};
+        if (c.finger != Finger::None)
+            touchPoints[3] = c.finger == Finger::Inside ? TouchPoint{0.3f, 0.7f} : TouchPoint{0.1f, 0.1f};
+        EXPECT_EQ(static_cast<std::int64_t>(findTouchInside(element)), c.found);
+    }
 }
 
 }

@@ -47,14 +47,15 @@ private:
     TestSupport::ScratchDir scratch;
 };
 
-// The window's pixels after a frame, as grey levels 0..255 (the mean of red, green and blue).
+// A window's or a render texture's pixels after a frame, as grey levels 0..255 (the mean of
+// red, green and blue).
 class Frame {
 public:
-    explicit Frame(Ogre::RenderWindow* window) : mWidth(window->getWidth()), mHeight(window->getHeight())
+    explicit Frame(Ogre::RenderTarget* target) : mWidth(target->getWidth()), mHeight(target->getHeight())
     {
         mBytes.resize(std::size_t(mWidth) * mHeight * 4);
         const Ogre::PixelBox box(mWidth, mHeight, 1, Ogre::PF_BYTE_RGBA, mBytes.data());
-        window->copyContentsToMemory(Ogre::Box(0, 0, mWidth, mHeight), box);
+        target->copyContentsToMemory(Ogre::Box(0, 0, mWidth, mHeight), box);
     }
     int grey(unsigned x, unsigned y) const
     {

@@ -1,36 +1,59 @@
 // Under X with the GL render system: the floor's material, one pass, draws inside the field
 // what the faint tint under the additive grid drew in two passes, and marks the field's border
-// with a rim that reads over dark and bright skies alike.
+// with a rim that reads over dark and bright skies alike, keeps its few pixels however near the
+// border is, and gives the bloom nothing to pick.
 #include "tests/game/render/GLRoot.h"
 
+#include <OgreHardwarePixelBuffer.h>
 #include <OgreRectangle2D.h>
+#include <OgreRenderTexture.h>
+#include <OgreTextureManager.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
+#include <string>
 
 namespace {
 
-// The window shows one corner of the field, a tenth of it each way: the field's borders run
-// along the window's left and top edges, and the rim is drawn larger than its picture.
-constexpr float kShown = 0.1f;
+// A target of its own size, viewed by the fixture's camera.
+struct Target {
+    Target(const char* name, unsigned width, unsigned height)
+    {
+        texture = Ogre::TextureManager::getSingleton().createManual(name, "General", Ogre::TEX_TYPE_2D, width, height,
+                                                                    0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        target = texture->getBuffer()->getRenderTarget();
+        target->setAutoUpdated(false);
+        viewport = target->addViewport(GLRoot::get().camera);
+        viewport->setOverlaysEnabled(false);
+    }
+    ~Target()
+    {
+        target->removeAllViewports();
+        Ogre::TextureManager::getSingleton().remove(texture);
+    }
+    Ogre::TexturePtr texture;
+    Ogre::RenderTarget* target = nullptr;
+    Ogre::Viewport* viewport = nullptr;
+};
 
-// Draws `material` over the whole window cleared to `background` and reads the frame back.
-Frame drawnOver(const Ogre::MaterialPtr& material, const Ogre::ColourValue& background)
+// Draws `material` over the whole target cleared to `background` and reads it back. The
+// target shows one corner of the field, `shown` of it each way: the field's borders run along
+// the target's left and top edges, and the smaller `shown`, the nearer the camera is.
+Frame drawnOver(Target& into, const Ogre::MaterialPtr& material, const Ogre::ColourValue& background, float shown)
 {
     GLRoot& gl = GLRoot::get();
-    gl.viewport->setBackgroundColour(background);
+    into.viewport->setBackgroundColour(background);
     Ogre::Rectangle2D rectangle(true);
     rectangle.setCorners(-1, 1, 1, -1);
-    rectangle.setUVs({0, 0}, {0, kShown}, {kShown, 0}, {kShown, kShown});
+    rectangle.setUVs({0, 0}, {0, shown}, {shown, 0}, {shown, shown});
     rectangle.setMaterial(material);
     rectangle.setRenderQueueGroup(Ogre::RENDER_QUEUE_MAIN);
     rectangle.setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
     gl.sceneManager->getRootSceneNode()->attachObject(&rectangle);
-    gl.root->renderOneFrame(0.01f);
-    Frame frame(gl.window);
+    into.target->update();
+    Frame frame(into.target);
     gl.sceneManager->getRootSceneNode()->detachObject(&rectangle);
     return frame;
 }
@@ -59,63 +82,94 @@ Ogre::MaterialPtr tintUnderGrid()
     return twoPasses;
 }
 
-TEST(FloorGL, OnePassDrawsTheTintedGridInsideAndARimAlongTheBorder)
+Ogre::MaterialPtr floorMaterial()
 {
-    GLRoot& gl = GLRoot::get();
+    GLRoot::get();
     Ogre::MaterialPtr floor = Ogre::MaterialManager::getSingleton().getByName("border/TWOSIDE", "General");
+    if (floor)
+        floor->load();
+    return floor;
+}
+
+TEST(FloorGL, OnePassDrawsTheTintedGridInsideAndAThinRimAlongTheBorder)
+{
+    Ogre::MaterialPtr floor = floorMaterial();
     ASSERT_TRUE(floor);
-    floor->load();
-    EXPECT_EQ(1u, floor->getTechnique(0)->getNumPasses());
+    ASSERT_NE(nullptr, floor->getBestTechnique());
+    EXPECT_EQ(1u, floor->getBestTechnique()->getNumPasses());
     Ogre::MaterialPtr twoPasses = tintUnderGrid();
 
-    const unsigned width = gl.window->getWidth(), height = gl.window->getHeight();
-    // Window pixels per pixel of the rim's picture (512 across the field), each way.
-    const float acrossX = width / (512 * kShown), acrossY = height / (512 * kShown);
-    // The rim's rows in from the border: the bright line in rows 0 to 2, the dark edge in
-    // row 3, a faint band in rows 4 to 6; the middle of each row in window pixels.
-    const auto rowX = [&](float row) { return unsigned((row + 0.5f) * acrossX); };
-    const auto rowY = [&](float row) { return unsigned((row + 0.5f) * acrossY); };
-
+    // The game's screen. The rim, in its pixels in from the border: a bright line in the first
+    // two, the dark edge in the third, a faint band up to the sixth, nothing from the eighth.
+    Target screen("test/floor/screen", 640, 480);
+    constexpr unsigned kLine = 1, kEdge = 2, kClear = 8;
     const Ogre::ColourValue dark(0.05f, 0.1f, 0.2f), warm(0.6f, 0.45f, 0.3f), bright(0.95f, 0.95f, 0.9f);
-    for (const Ogre::ColourValue& background : {dark, warm, bright}) {
-        SCOPED_TRACE(Ogre::StringConverter::toString(background));
-        const Frame expected = drawnOver(twoPasses, background);
-        const Frame drawn = drawnOver(floor, background);
+    // A tenth of the field across the screen, then a hundredth (ten times nearer), then a
+    // thousandth: the camera right at the border.
+    for (float shown : {0.1f, 0.01f, 0.001f}) {
+        for (const Ogre::ColourValue& background : {dark, warm, bright}) {
+            SCOPED_TRACE("shown " + std::to_string(shown) + " over " + Ogre::StringConverter::toString(background));
+            const Frame expected = drawnOver(screen, twoPasses, background, shown);
+            const Frame drawn = drawnOver(screen, floor, background, shown);
 
-        // Inside the field, clear of the rim's rows and their filtering.
-        int worst = 0, darkest = 255, brightest = 0;
-        for (unsigned y = rowY(8); y < height; y += 3) {
-            for (unsigned x = rowX(8); x < width; x += 3) {
-                for (int c = 0; c < 3; ++c)
-                    worst = std::max(worst, std::abs(drawn.channel(x, y, c) - expected.channel(x, y, c)));
-                darkest = std::min(darkest, drawn.grey(x, y));
-                brightest = std::max(brightest, drawn.grey(x, y));
+            // Inside the field, clear of the rim.
+            int worst = 0, darkest = 255, brightest = 0;
+            for (unsigned y = kClear; y < 480; y += 3) {
+                for (unsigned x = kClear; x < 640; x += 3) {
+                    for (int c = 0; c < 3; ++c)
+                        worst = std::max(worst, std::abs(drawn.channel(x, y, c) - expected.channel(x, y, c)));
+                    darkest = std::min(darkest, drawn.grey(x, y));
+                    brightest = std::max(brightest, drawn.grey(x, y));
+                }
             }
-        }
-        // The two passes round the tinted colour to 8 bits before the grid is added.
-        EXPECT_LE(worst, 2);
-        // Lines and cells: the grid shows.
-        EXPECT_GT(brightest - darkest, 10);
+            // The two passes round the tinted colour to 8 bits before the grid is added.
+            EXPECT_LE(worst, 2);
+            // Lines and cells: the grid shows, where the screen spans some of its cells.
+            if (shown >= 0.1f) {
+                EXPECT_GT(brightest - darkest, 10);
+            }
 
-        // Along both borders, away from the corner and from the grid's lines: a bright amber
-        // line, and inside it an edge darker than the floor alone would be there, whatever lies
-        // behind.
-        struct Probe {
-            const char* border;
-            unsigned lineX, lineY, edgeX, edgeY;
-        };
-        const unsigned alongX = unsigned(0.3f * width), alongY = unsigned(0.3f * height);
-        const Probe probes[] = {{"left", rowX(2), alongY, rowX(3), alongY}, {"top", alongX, rowY(2), alongX, rowY(3)}};
-        for (const Probe& p : probes) {
-            SCOPED_TRACE(p.border);
-            const int red = drawn.channel(p.lineX, p.lineY, 0), blue = drawn.channel(p.lineX, p.lineY, 2);
-            EXPECT_GE(red, 230);
-            EXPECT_GE(red - blue, 60);
-            EXPECT_LT(drawn.grey(p.edgeX, p.edgeY), 70);
-            EXPECT_LT(drawn.grey(p.edgeX, p.edgeY), expected.grey(p.edgeX, p.edgeY) - 5);
+            // Along both borders, away from the corner: a bright amber line, and inside it an
+            // edge darker than the floor alone would be there, whatever lies behind.
+            struct Probe {
+                const char* border;
+                unsigned lineX, lineY, edgeX, edgeY;
+            };
+            const Probe probes[] = {{"left", kLine, 150, kEdge, 150}, {"top", 200, kLine, 200, kEdge}};
+            for (const Probe& p : probes) {
+                SCOPED_TRACE(p.border);
+                const int red = drawn.channel(p.lineX, p.lineY, 0), blue = drawn.channel(p.lineX, p.lineY, 2);
+                EXPECT_GE(red, 230);
+                EXPECT_GE(red - blue, 60);
+                EXPECT_LT(drawn.grey(p.edgeX, p.edgeY), 70);
+                EXPECT_LT(drawn.grey(p.edgeX, p.edgeY), expected.grey(p.edgeX, p.edgeY) - 5);
+            }
         }
     }
     Ogre::MaterialManager::getSingleton().remove(twoPasses);
+}
+
+// The bloom draws the scene into a target of 64 × 64 and picks what is brighter than 0.7 in a
+// channel. There the rim shrinks with the picture: over a dark sky it leaves nothing to pick,
+// even with the camera right at the border.
+TEST(FloorGL, TheRimGivesTheBloomNothingToPick)
+{
+    Ogre::MaterialPtr floor = floorMaterial();
+    ASSERT_TRUE(floor);
+    Target bloom("test/floor/bloom", 64, 64);
+    const Ogre::ColourValue dark(0.05f, 0.1f, 0.2f);
+    for (float shown : {0.1f, 0.01f, 0.001f}) {
+        SCOPED_TRACE("shown " + std::to_string(shown));
+        const Frame drawn = drawnOver(bloom, floor, dark, shown);
+        int brightest = 0;
+        for (unsigned y = 0; y < 64; ++y) {
+            for (unsigned x = 0; x < 64; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    brightest = std::max(brightest, drawn.channel(x, y, c));
+            }
+        }
+        EXPECT_LE(brightest, int(0.7f * 255));
+    }
 }
 
 }

@@ -38,17 +38,24 @@ protected:
         world.reset();
         world = std::make_unique<SVWorld>(sceneManager(), 0);
     }
-    std::vector<Ogre::Vector3> positions()
+    // In the order they were made: names count up, but "enemy10" sorts before "enemy2".
+    std::vector<SVEnemy*> enemiesInOrder()
     {
-        // Enemy names count up, but "enemy10" sorts before "enemy2": order by the counter.
-        std::vector<std::pair<int, Ogre::Vector3>> numbered;
+        std::vector<std::pair<int, SVEnemy*>> numbered;
         for (const auto& entry : world->enemies)
-            numbered.emplace_back(std::stoi(entry.first.substr(5)), entry.second->getPosition());
+            numbered.emplace_back(std::stoi(entry.first.substr(5)), entry.second);
         std::sort(numbered.begin(), numbered.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Ogre::Vector3> out;
+        std::vector<SVEnemy*> out;
         for (const auto& n : numbered)
             out.push_back(n.second);
+        return out;
+    }
+    std::vector<Ogre::Vector3> positions()
+    {
+        std::vector<Ogre::Vector3> out;
+        for (SVEnemy* enemy : enemiesInOrder())
+            out.push_back(enemy->getPosition());
         return out;
     }
     void expectPositions(const std::vector<Ogre::Vector3>& expected, const char* what)
@@ -198,35 +205,59 @@ TEST_F(FormationTest, EachKindMakesItsOwnClass)
     }
 }
 
-// Square, cross and pinwheel rows are lines, one call each, in their written order.
+// Square, cross and pinwheel rows are lines, one call each, in their written order, and each
+// line has its own yaw: the square's and the pinwheel's legs face 0, 90, 180 and 270 degrees,
+// the cross's 0 and 180. Rings and lines face the row's yaw.
 TEST_F(FormationTest, CompositeFormationsAreTheirLines)
 {
+    struct Placed {
+        Ogre::Vector3 position;
+        float yawDegrees;
+    };
     struct Case {
         const char* what;
         Formation formation;
         float fieldSize;
-        std::vector<Ogre::Vector3> placed;
+        std::vector<Placed> placed;
     };
     const Case cases[] = {
         {"square", stages::rows::square(EnemyKind::Cuber, 300, 20, 2), 1000,
-         {{300, 20, 300}, {0, 20, 300}, {-300, 20, 300}, {-300, 20, 0}, {-300, 20, -300}, {0, 20, -300},
-          {300, 20, -300}, {300, 20, 0}}},
+         {{{300, 20, 300}, 0}, {{0, 20, 300}, 0}, {{-300, 20, 300}, 90}, {{-300, 20, 0}, 90},
+          {{-300, 20, -300}, 180}, {{0, 20, -300}, 180}, {{300, 20, -300}, 270}, {{300, 20, 0}, 270}}},
+        // The second line's middle point falls on the first line's: it is crowded out.
         {"cross", stages::rows::cross(EnemyKind::Triangler, 400, 10, 30, 2), 1000,
-         {{400, 10, 400}, {0, 20, 0}, {400, 10, -400}}},
+         {{{400, 10, 400}, 0}, {{0, 20, 0}, 0}, {{400, 10, -400}, 180}}},
         // Earth's pattern 6: both lines start on the edge of an 800 field.
         {"cross on the edge", stages::rows::cross(EnemyKind::Spear, 400, -10, -10, 5), 800,
-         {{240, -10, 240}, {80, -10, 80}, {-80, -10, -80}, {-240, -10, -240},
-          {240, -10, -240}, {80, -10, -80}, {-80, -10, 80}, {-240, -10, 240}}},
+         {{{240, -10, 240}, 0}, {{80, -10, 80}, 0}, {{-80, -10, -80}, 0}, {{-240, -10, -240}, 0},
+          {{240, -10, -240}, 180}, {{80, -10, -80}, 180}, {{-80, -10, 80}, 180}, {{-240, -10, 240}, 180}}},
         {"pinwheel", stages::rows::pinwheel(EnemyKind::Chakram, 2), 1000,
-         {{300, 30, 300}, {-50, 25, 350}, {-300, 30, 300}, {-350, 25, -50}, {-300, 30, -300}, {50, 25, -350},
-          {300, 30, -300}, {350, 25, 50}}},
-        {"ring with its own level", stages::rows::ring(EnemyKind::Boss, {0, 50, 0}, 0, 0, 1, 2), 1000, {{0, 50, 0}}},
+         {{{300, 30, 300}, 0}, {{-50, 25, 350}, 0}, {{-300, 30, 300}, 90}, {{-350, 25, -50}, 90},
+          {{-300, 30, -300}, 180}, {{50, 25, -350}, 180}, {{300, 30, -300}, 270}, {{350, 25, 50}, 270}}},
+        {"ring with its own level", stages::rows::ring(EnemyKind::Boss, {0, 50, 0}, 0, 0, 1, 2), 1000,
+         {{{0, 50, 0}, 0}}},
+        {"ring with its yaw", stages::rows::ring(EnemyKind::Baller, {0, 30, 0}, 100, 90, 2), 1000,
+         {{{0, 30, 100}, 90}, {{0, 30, -100}, 90}}},
+        {"line with its yaw",
+         {FormationShape::Line, EnemyKind::Spear, {0, 0, 0}, {100, 0, 0}, 0, 270, 2, kStageLevel}, 1000,
+         {{{0, 0, 0}, 270}, {{50, 0, 0}, 270}}},
     };
     for (const Case& c : cases) {
         freshWorld();
         scene->fieldSize = c.fieldSize;
         stages::spawnFormation(*scene, c.formation, 17);
-        expectPositions(c.placed, c.what);
+        std::vector<Ogre::Vector3> positions;
+        for (const Placed& p : c.placed)
+            positions.push_back(p.position);
+        expectPositions(positions, c.what);
+        const std::vector<SVEnemy*> made = enemiesInOrder();
+        ASSERT_EQ(made.size(), c.placed.size()) << c.what;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const Ogre::Quaternion facing(Ogre::Degree(c.placed[i].yawDegrees), Ogre::Vector3::UNIT_Y);
+            EXPECT_TRUE(made[i]->getOrientation().equals(facing, Ogre::Degree(0.01f)))
+                << c.what << ": enemy " << i << " should face yaw " << c.placed[i].yawDegrees
+                << " degrees, faces " << made[i]->getOrientation();
+        }
         const int level = c.formation.level == kStageLevel ? 17 : c.formation.level;
         for (const auto& entry : world->enemies)
             EXPECT_EQ(entry.second->level, level) << c.what;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -12,6 +14,11 @@ using TestSupport::pause;
 using TestSupport::RunningProgram;
 using TestSupport::RunOptions;
 using TestSupport::RunResult;
+
+// Other X clients at work on the game's input (OtherClient.cpp).
+bool grabKeyboardFromAnotherClient(const std::string& display, double seconds);
+bool focusAnotherWindow(const std::string& display, unsigned long window, double seconds);
+bool sendGrabLeave(const std::string& display, unsigned long window, int rootX, int rootY);
 
 namespace {
 
@@ -46,6 +53,18 @@ void clickAt(RunningProgram& program, const Area& area, int button = 1) {
     pressAt(program, area, button);
     pause(0.3);
     release(program, button);
+}
+
+// The X id of the game window, 0 when there is none.
+unsigned long gameWindow(const RunningProgram& program) {
+    const std::string command = "DISPLAY=" + program.display() + " xdotool search --name '^Solvane Ora$' 2>/dev/null";
+    unsigned long id = 0;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        if (std::fscanf(pipe, "%lu", &id) != 1)
+            id = 0;
+        pclose(pipe);
+    }
+    return id;
 }
 
 bool waitForExit(RunningProgram& program, double seconds = 30) {
@@ -150,4 +169,69 @@ TEST(PointerTouch, HeldOnShotItChargesAndTheReleaseFires) {
     EXPECT_NEAR(end.x, 0, 1);
     EXPECT_NEAR(end.facingZ, 1, 1e-3);
     TestSupport::keepTreeForALookOrRemove(result, {});
+}
+
+// The press on "control/shot" is held for 4 s in all; half a second in, something happens to
+// the pointer or the focus. Only a press that lasts 2.5 s after that can charge the ion shot,
+// whose recoil shows on the player. A press that ends early fires a lesser shot at once, and
+// the button's later release finds no touch to end.
+TEST(PointerTouch, APressEndsWhenAGrabOrTheFocusTakesTheInputAway) {
+    const double startZ = -350;
+    struct Case {
+        const char* name;
+        std::function<bool(RunningProgram&, unsigned long window)> meanwhile;
+        bool pressLasts;
+    };
+    const Case cases[] = {
+        // Out of the window and back: the touch follows the pointer out of the area and in
+        // again, and the charge starts over.
+        {"the pointer leaves the window and comes back",
+         [](RunningProgram& program, unsigned long) {
+             const bool out = program.xdotool({"mousemove", "700", "540"}) == 0;
+             pause(0.3);
+             return program.xdotool({"mousemove", std::to_string(kShotArea.x()), std::to_string(kShotArea.y())}) == 0 && out;
+         },
+         true},
+        {"another client grabs the keyboard",
+         [](RunningProgram& program, unsigned long) { return grabKeyboardFromAnotherClient(program.display(), 0.3); },
+         false},
+        {"the focus moves to another window",
+         [](RunningProgram& program, unsigned long window) { return focusAnotherWindow(program.display(), window, 0.3); },
+         false},
+        {"a pointer grab of another client takes the pointer",
+         [](RunningProgram& program, unsigned long window) {
+             return sendGrabLeave(program.display(), window, kShotArea.x(), kShotArea.y());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+        options.timeoutSeconds = 120;
+        bool done = false;
+        options.drive = [&](RunningProgram& program) {
+            ASSERT_TRUE(program.waitForLog("Stage 0: the player enters", 60));
+            const unsigned long window = gameWindow(program);
+            ASSERT_NE(window, 0u);
+            pressAt(program, kShotArea);
+            pause(0.5);
+            done = c.meanwhile(program, window);
+            pause(3.5);
+            release(program);
+            pause(1);
+            program.holdKeyUntil("Escape", [&] { return program.ogreLog().find("Play ended") != std::string::npos; }, 30);
+            pause(1);
+            program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        const PlayEnd end = playEnd(result.ogreLog);
+        ASSERT_TRUE(end.found) << result.ogreLog;
+        EXPECT_EQ(end.z < startZ - 10, c.pressLasts)
+            << (c.pressLasts ? "the press ended: no ion shot recoiled" : "the press went on: an ion shot recoiled")
+            << "; the player ended at z " << end.z;
+        TestSupport::removeTree(result);
+    }
 }

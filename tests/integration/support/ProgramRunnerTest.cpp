@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,6 +50,52 @@ TEST(ProgramRunner, KillsAProgramThatOutlivesItsTimeout) {
     EXPECT_TRUE(result.timedOut);
     EXPECT_EQ(result.signal, 9);
     removeTree(result);
+}
+
+// A fatal error of the game must fail the run with its reason, not wait behind a message box
+// until the timeout: every run gets SOLVANE_NO_MESSAGE_BOX=1, whatever the test inherited,
+// unless its options name the variable.
+TEST(ProgramRunner, RunsWithoutMessageBoxesUnlessTheOptionsSayOtherwise) {
+    struct Case {
+        const char* name;
+        const char* inherited;  // null: not in the test's environment
+        std::vector<std::pair<std::string, std::string>> env;
+        std::vector<std::string> unsetEnv;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"default", nullptr, {}, {}, "1"},
+        {"other variables only", nullptr, {{"SOLVANE_ACTION_STAGE", "0"}}, {}, "1"},
+        {"inherited 0", "0", {}, {}, "1"},
+        {"asked for the box", nullptr, {{"SOLVANE_NO_MESSAGE_BOX", "0"}}, {}, "0"},
+        {"asked for the box over an inherited 1", "1", {{"SOLVANE_NO_MESSAGE_BOX", "0"}}, {}, "0"},
+        {"taken out", "1", {}, {"SOLVANE_NO_MESSAGE_BOX"}, "unset"},
+    };
+    const char* const saved = std::getenv("SOLVANE_NO_MESSAGE_BOX");
+    const std::string savedValue = saved ? saved : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.inherited)
+            setenv("SOLVANE_NO_MESSAGE_BOX", c.inherited, 1);
+        else
+            unsetenv("SOLVANE_NO_MESSAGE_BOX");
+        RunOptions options;
+        options.program = "data/probe.sh";
+        options.workDir = "data";
+        options.env = c.env;
+        options.unsetEnv = c.unsetEnv;
+        options.prepare = [](const std::string& root) {
+            writeScript(root + "/data/probe.sh", "echo \"${SOLVANE_NO_MESSAGE_BOX-unset}\"\n");
+        };
+        RunResult result = runProgram(options);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        EXPECT_EQ(result.stdoutText, std::string(c.seen) + "\n");
+        removeTree(result);
+    }
+    if (saved)
+        setenv("SOLVANE_NO_MESSAGE_BOX", savedValue.c_str(), 1);
+    else
+        unsetenv("SOLVANE_NO_MESSAGE_BOX");
 }
 
 TEST(ProgramRunner, PrivateScreenHasTheAskedSize) {

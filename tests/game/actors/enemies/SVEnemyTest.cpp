@@ -311,6 +311,52 @@ TEST_F(EnemyBaseTest, ABlasterBoltShootsABallerDown)
     EXPECT_EQ(0u, world->getObjects().count("item1"));
 }
 
+// What the player sees is what is hit: a bolt at the Spear's drawn ends strikes it, and one
+// that passes clear of the drawn shape strikes nothing. Bolts fly level, across one of its
+// two level axes at an offset along the other.
+TEST_F(EnemyBaseTest, ABlasterBoltHitsTheSpearWhereItIsDrawn)
+{
+    constexpr Ogre::Real kBoltRadius = 1, kBoltSpeed = 600, kStart = 60;
+    enum Axis { X = 0, Z = 2 };
+    const struct {
+        const char* what;
+        Axis along;      // the offset's axis; the bolt flies along the other level axis
+        Ogre::Real side; // +1 or -1
+        bool atDrawnEnd; // at 0.9 of the drawn extent; otherwise clear of it
+    } cases[] = {
+        {"the +x end", X, 1, true},    {"the -x end", X, -1, true},   {"the front", Z, 1, true},
+        {"the back", Z, -1, true},     {"past the +x end", X, 1, false}, {"past the -x end", X, -1, false},
+        {"ahead of it", Z, 1, false},  {"behind it", Z, -1, false},
+    };
+    Ogre::Real x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ogre::Vector3 at(x, 0, 0);
+        x += 200;
+        EnemySpear* spear = spawn<EnemySpear>(0, at);
+        stepToReveal(spear);
+        const Ogre::AxisAlignedBox drawn = spear->getEntity()->getMesh()->getBounds();
+        const Ogre::Real extent = c.side > 0 ? drawn.getMaximum()[c.along] : -drawn.getMinimum()[c.along];
+        const Ogre::Real offset = c.side * (c.atDrawnEnd ? 0.9f * extent : extent + kBoltRadius + 1);
+        const int across = c.along == X ? Z : X;
+        Ogre::Vector3 from = at, velocity = Ogre::Vector3::ZERO;
+        from[c.along] += offset;
+        from[across] += kStart;
+        velocity[across] = -kBoltSpeed;
+        ShotBlaster* bolt = world->createShot<ShotBlaster>(from, Ogre::Quaternion::IDENTITY);
+        const Ogre::String boltName = bolt->getName();
+        bolt->setLinearVelocity(velocity.x, velocity.y, velocity.z);
+        step(2 * int(kStart / kBoltSpeed * 100));
+        if (c.atDrawnEnd)
+            EXPECT_LT(spear->hp, 30);
+        else
+            EXPECT_EQ(30, spear->hp);
+        world->removeObject(spear->getName());
+        world->removeObject(boltName);
+        step();
+    }
+}
+
 namespace {
 // A kind whose mesh has no skeleton, as a damaged mesh file loads.
 constexpr EnemySpec kStatueSpec{"Prefab_Plane", "Walk", 10, BodyShape::Sphere, 0.01f, 3, 3, 3, 1,
