@@ -151,7 +151,8 @@ void requireRegularFile(const std::string& name, const char* source) {
 }
 
 // A frame of 0 s never moves the scenes' clocks (the result screen would wait for good), and
-// one of more than a second is more than the world steps in one frame.
+// one of more than a second is more than the world steps in one frame. The frames get the
+// value as a float: one too small for a normal float would be 0 there, or lose its precision.
 double fixedFrameTime(std::string& refusal) {
     refusal.clear();
     const char* value = std::getenv(kFixedFrameTimeVariable);
@@ -159,11 +160,18 @@ double fixedFrameTime(std::string& refusal) {
         return -1;
     char* end = nullptr;
     const double seconds = std::strtod(value, &end);
-    if (end != value && !*end && seconds > 0 && seconds <= 1)
-        return seconds;
-    refusal = std::string(kFixedFrameTimeVariable) + "=\"" + value +
-              "\" is ignored: the fixed frame time must be a number of seconds above 0 and at most 1";
-    return -1;
+    const std::string ignored = std::string(kFixedFrameTimeVariable) + "=\"" + value + "\" is ignored: ";
+    if (end == value || *end || !(seconds > 0 && seconds <= 1)) {
+        refusal = ignored + "the fixed frame time must be a number of seconds above 0 and at most 1";
+        return -1;
+    }
+    const float asFrame = static_cast<float>(seconds);
+    if (!std::isnormal(asFrame)) {
+        refusal = ignored + "as the float the frames get it is " + (asFrame == 0 ? "0" : "denormal") +
+                  ", too small for a frame time";
+        return -1;
+    }
+    return seconds;
 }
 
 SVApplication::SVApplication() = default;

@@ -77,7 +77,7 @@ private:
 void requireRegularFile(const std::string& name, const char* source);
 
 // The frame time every frame gets when SOLVANE_FIXED_FRAME_TIME holds a number of seconds
-// above 0 and at most 1; otherwise a negative value (use the real time). A value that is set
+// above 0 and at most 1 that is a normal float; otherwise a negative value (use the real time). A value that is set
 // but not taken is explained in `refusal`; unset or empty, the refusal stays empty.
 double fixedFrameTime(std::string& refusal);
 
