@@ -5,6 +5,7 @@
 #include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
 #include "game/render/SVHighQualityScripts.h"
+#include "game/render/ResourceLoads.h"
 #include "game/input/SVInputState.h"
 #include "game/render/SVDeferredPictures.h"
 #include "game/render/SVTextureMipmaps.h"
@@ -348,6 +349,7 @@ void SVApplication::loadResources() {
                     std::string("The resource locations of \"") + kResourcesFile + "\" (" +
                         describeLocations(mResourceLocations) + ") hold no overlay " + kFadeOverlayName,
                     "SVApplication::loadResources");
+    loadOverlayFonts();
 }
 
 void SVApplication::createSoundManager() {
