@@ -190,6 +190,7 @@ SVApplication::~SVApplication() {
         mTextureMipmaps.reset();
         delete root;
         root = nullptr;
+        mScriptReports.detach();
         renderWindow = nullptr;
         sceneManager = nullptr;
         camera = nullptr;
@@ -211,6 +212,8 @@ void SVApplication::run(bool highQuality) {
         mLogManager = new Ogre::LogManager();
         mLogManager->createLog(kLogFile, true, false, false)->addListener(&mConsoleLog);
     }
+    // Before the root, which starts the engine's worker threads.
+    mScriptReports.attach(Ogre::LogManager::getSingleton().getDefaultLog());
     std::string refusal;
     mFixedFrameTime = fixedFrameTime(refusal);
     if (!refusal.empty())
@@ -341,7 +344,10 @@ void SVApplication::createWorld() {
 void SVApplication::loadResources() {
     const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
     const SVDeferredPictures deferred;
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    {
+        const SVScriptReports::Watch watch(mScriptReports);
+        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    }
     // Every scene fades with this curtain: locations that hold the wrong things show here,
     // naming what was searched, rather than as a missing overlay of the first scene.
     if (!Ogre::OverlayManager::getSingleton().getByName(kFadeOverlayName))
