@@ -6,6 +6,7 @@
 #include "game/actors/EffectParts.h"
 #include "game/actors/enemies/SVEnemy.h"
 #include "game/rules/PlayerRules.h"
+#include "game/render/ResourceLoads.h"
 #include "scene_objects/World.h"
 #include "sound/SoundManager.h"
 
@@ -76,12 +77,12 @@ void SVMyCharacter::setUp(const Ogre::String& name)
     charge = 0;
     thunderTime = 0;
 
-    entity = sm->createEntity(name, "solvane.mesh");
+    entity = createEntityOfMesh(sm, name, "solvane.mesh");
     sceneNode = sm->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     sceneNode->attachObject(entity);
     bindEntity();
 
-    barrierEntity = sm->createEntity(name + "_barrier", "barrier.mesh");
+    barrierEntity = createEntityOfMesh(sm, name + "_barrier", "barrier.mesh");
     barrierEntity->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0)->setAmbient(
         Ogre::ColourValue(0, 1.6f, 2, 1));
     sceneNode->attachObject(barrierEntity);

@@ -5,6 +5,7 @@
 #include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
 #include "game/render/SVHighQualityScripts.h"
+#include "game/render/ResourceLoads.h"
 #include "game/input/SVInputState.h"
 #include "game/render/SVDeferredPictures.h"
 #include "game/render/SVTextureMipmaps.h"
@@ -151,7 +152,8 @@ void requireRegularFile(const std::string& name, const char* source) {
 }
 
 // A frame of 0 s never moves the scenes' clocks (the result screen would wait for good), and
-// one of more than a second is more than the world steps in one frame.
+// one of more than a second is more than the world steps in one frame. The frames get the
+// value as a float: one too small for a normal float would be 0 there, or lose its precision.
 double fixedFrameTime(std::string& refusal) {
     refusal.clear();
     const char* value = std::getenv(kFixedFrameTimeVariable);
@@ -159,11 +161,18 @@ double fixedFrameTime(std::string& refusal) {
         return -1;
     char* end = nullptr;
     const double seconds = std::strtod(value, &end);
-    if (end != value && !*end && seconds > 0 && seconds <= 1)
-        return seconds;
-    refusal = std::string(kFixedFrameTimeVariable) + "=\"" + value +
-              "\" is ignored: the fixed frame time must be a number of seconds above 0 and at most 1";
-    return -1;
+    const std::string ignored = std::string(kFixedFrameTimeVariable) + "=\"" + value + "\" is ignored: ";
+    if (end == value || *end || !(seconds > 0 && seconds <= 1)) {
+        refusal = ignored + "the fixed frame time must be a number of seconds above 0 and at most 1";
+        return -1;
+    }
+    const float asFrame = static_cast<float>(seconds);
+    if (!std::isnormal(asFrame)) {
+        refusal = ignored + "as the float the frames get it is " + (asFrame == 0 ? "0" : "denormal") +
+                  ", too small for a frame time";
+        return -1;
+    }
+    return seconds;
 }
 
 SVApplication::SVApplication() = default;
@@ -181,6 +190,7 @@ SVApplication::~SVApplication() {
         mTextureMipmaps.reset();
         delete root;
         root = nullptr;
+        mScriptReports.detach();
         renderWindow = nullptr;
         sceneManager = nullptr;
         camera = nullptr;
@@ -202,6 +212,8 @@ void SVApplication::run(bool highQuality) {
         mLogManager = new Ogre::LogManager();
         mLogManager->createLog(kLogFile, true, false, false)->addListener(&mConsoleLog);
     }
+    // Before the root, which starts the engine's worker threads.
+    mScriptReports.attach(Ogre::LogManager::getSingleton().getDefaultLog());
     std::string refusal;
     mFixedFrameTime = fixedFrameTime(refusal);
     if (!refusal.empty())
@@ -332,7 +344,10 @@ void SVApplication::createWorld() {
 void SVApplication::loadResources() {
     const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
     const SVDeferredPictures deferred;
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    {
+        const SVScriptReports::Watch watch(mScriptReports);
+        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    }
     // Every scene fades with this curtain: locations that hold the wrong things show here,
     // naming what was searched, rather than as a missing overlay of the first scene.
     if (!Ogre::OverlayManager::getSingleton().getByName(kFadeOverlayName))
@@ -340,6 +355,7 @@ void SVApplication::loadResources() {
                     std::string("The resource locations of \"") + kResourcesFile + "\" (" +
                         describeLocations(mResourceLocations) + ") hold no overlay " + kFadeOverlayName,
                     "SVApplication::loadResources");
+    loadOverlayFonts();
 }
 
 void SVApplication::createSoundManager() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/SVConsoleLog.h"
+#include "game/app/SVScriptReports.h"
 #include "game/rules/ResourceLocations.h"
 
 #include <OgrePrerequisites.h>
@@ -44,6 +45,10 @@ public:
     virtual void createSoundManager();
     void createFrameListener();
 
+    // The scripts the engine reported as it read them, for the message of a game that ends
+    // on what they failed to define; empty when none was.
+    std::string damagedScripts() const { return mScriptReports.describe(); }
+
     Ogre::Root* root = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::SceneManager* sceneManager = nullptr;
@@ -70,6 +75,7 @@ private:
     SVConsoleLog mConsoleLog;
     // What "resources.cfg" named, for the messages of a configuration that finds nothing.
     std::vector<ResourceLocation> mResourceLocations;
+    SVScriptReports mScriptReports;
 };
 
 // Refuses, by name, a file the engine is to read that is not a regular file that can be
@@ -77,7 +83,7 @@ private:
 void requireRegularFile(const std::string& name, const char* source);
 
 // The frame time every frame gets when SOLVANE_FIXED_FRAME_TIME holds a number of seconds
-// above 0 and at most 1; otherwise a negative value (use the real time). A value that is set
+// above 0 and at most 1 that is a normal float; otherwise a negative value (use the real time). A value that is set
 // but not taken is explained in `refusal`; unset or empty, the refusal stays empty.
 double fixedFrameTime(std::string& refusal);
 

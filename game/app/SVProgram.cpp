@@ -174,8 +174,13 @@ int programMain(const std::string& commandLine) {
     } catch (...) {
         fatal = "Unknown exception";
     }
-    if (failed)
+    if (failed) {
+        // A damaged script surfaces as what it failed to define: name the script as well.
+        const std::string scripts = gameApplication->damagedScripts();
+        if (!scripts.empty())
+            fatal += ". " + scripts;
         reportFatal(fatal);
+    }
 
     delete gameApplication;
     gameApplication = nullptr;

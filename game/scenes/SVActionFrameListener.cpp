@@ -12,6 +12,7 @@
 #include "game/rules/EnemyRules.h"
 #include "game/rules/Fades.h"
 #include "game/stages/StageFactory.h"
+#include "game/render/ResourceLoads.h"
 #include "sound/SoundManager.h"
 
 #include <OgreCamera.h>
@@ -110,7 +111,7 @@ SVActionFrameListener::SVActionFrameListener(Ogre::RenderWindow* window, Ogre::C
     // A damaged enemy mesh (a lost skeleton) is named here, before the play, rather than
     // when the first enemy of its kind appears.
     for (const PreloadEntity& preload : kPreloads) {
-        Ogre::Entity* entity = sm->createEntity(preload.entity, preload.mesh);
+        Ogre::Entity* entity = createEntityOfMesh(sm, preload.entity, preload.mesh);
         for (const char* animation : preload.animations) {
             if (animation)
                 SVCharacter::requireAnimation(entity, animation, kPreloadNeededBy);

@@ -6,6 +6,7 @@
 #include "game/stages/FormationSpawner.h"
 #include "game/stages/StageSkies.h"
 #include "game/stages/StageTables.h"
+#include "game/render/ResourceLoads.h"
 #include "scene_objects/FinitePlane.h"
 #include "scene_objects/World.h"
 #include "sound/SoundManager.h"
@@ -45,7 +46,7 @@ void buildUpdrafts(Ogre::SceneManager* sm, const UpdraftSet& set, UpdraftRect** 
             footprints[i] = new UpdraftRect(set.footprints[i]);
     }
     for (int i = 0; i < kUpdraftCount; ++i) {
-        Ogre::Entity* entity = sm->createEntity(numbered("up_entity", i + 1), kUpdraftMesh);
+        Ogre::Entity* entity = createEntityOfMesh(sm, numbered("up_entity", i + 1), kUpdraftMesh);
         Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(
             numbered("up_node", i + 1), toVector(set.boxes[i]), Ogre::Quaternion::IDENTITY);
         node->attachObject(entity);

@@ -3,6 +3,7 @@
 #include "game/SVWorld.h"
 #include "game/actors/shots/EnemyShotHoming.h"
 #include "game/rules/Random.h"
+#include "game/render/ResourceLoads.h"
 #include "sound/SoundManager.h"
 
 #include <OgreBillboard.h>
@@ -51,7 +52,7 @@ void EnemyBoss::setUp(const Ogre::String& name)
     energy = 0;
     thrust = Ogre::Vector3(b.thrustX, b.thrustY, b.thrustZ);
 
-    entity = sm->createEntity(name, kBossMesh);
+    entity = createEntityOfMesh(sm, name, kBossMesh);
     sceneNode = sm->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     damageBillboards = sm->createBillboardSet(name + "_damage", 0);
     damageBillboards->setMaterialName("effect/ring2");

@@ -5,6 +5,7 @@
 #include "game/actors/SVMyCharacter.h"
 #include "game/actors/items/ItemEnergy.h"
 #include "game/actors/shots/SVShot.h"
+#include "game/render/ResourceLoads.h"
 #include "scene_objects/World.h"
 #include "sound/SoundManager.h"
 
@@ -93,7 +94,7 @@ void SVEnemy::standardSetUp(const Ogre::String& name, const EnemySpec& spec)
 void SVEnemy::createVisual(const Ogre::String& name, const char* mesh, Ogre::Real scale)
 {
     Ogre::SceneManager* sm = sceneManager();
-    entity = sm->createEntity(name, mesh);
+    entity = createEntityOfMesh(sm, name, mesh);
     sceneNode = sm->getRootSceneNode()->createChildSceneNode(name, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     sceneNode->attachObject(entity);
     if (scale != 1)

@@ -44,19 +44,26 @@ TEST(ResourceLocationsTest, KeepFileOrderOfSectionsAndSettings) {
 }
 
 TEST(FixedFrameTimeTest, OnlyMoreThanNothingAndAtMostASecondFixesTheFrameTime) {
+    const char* const range = "the fixed frame time must be a number of seconds above 0 and at most 1";
+    const char* const zero = "as the float the frames get it is 0, too small for a frame time";
+    const char* const denormal = "as the float the frames get it is denormal, too small for a frame time";
     struct Case {
         const char* value;  // nullptr: unset
         double expected;    // negative: the real time
-        bool refused;       // said so, naming the value
+        const char* why;    // the reason given after the value; nullptr: nothing is said
     };
     const Case cases[] = {
-        {nullptr, -1, false}, {"", -1, false},
-        {"0.01", 0.01, false}, {"1", 1, false}, {"1e-6", 1e-6, false}, {" 0.5", 0.5, false},
+        {nullptr, -1, nullptr}, {"", -1, nullptr},
+        {"0.01", 0.01, nullptr}, {"1", 1, nullptr}, {"1e-6", 1e-6, nullptr}, {" 0.5", 0.5, nullptr},
         // Nothing moves in a frame of 0 s, and more than a second is more than one frame steps.
-        {"0", -1, true}, {"-0", -1, true}, {"1.0001", -1, true}, {"1e39", -1, true},
-        {"-1", -1, true}, {"-0.5", -1, true},
-        {"abc", -1, true}, {"0.01x", -1, true}, {"0.01 ", -1, true},
-        {"nan", -1, true}, {"inf", -1, true},
+        {"0", -1, range}, {"-0", -1, range}, {"1.0001", -1, range}, {"1e39", -1, range},
+        {"-1", -1, range}, {"-0.5", -1, range},
+        // Above 0 as a double, but not as the float the frames get; the smallest normal float is
+        // about 1.1755e-38.
+        {"1e-300", -1, zero}, {"1e-46", -1, zero}, {"1e-40", -1, denormal}, {"1.1e-38", -1, denormal},
+        {"1.2e-38", 1.2e-38, nullptr},
+        {"abc", -1, range}, {"0.01x", -1, range}, {"0.01 ", -1, range},
+        {"nan", -1, range}, {"inf", -1, range},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
@@ -66,10 +73,8 @@ TEST(FixedFrameTimeTest, OnlyMoreThanNothingAndAtMostASecondFixesTheFrameTime) {
             unsetenv("SOLVANE_FIXED_FRAME_TIME");
         std::string refusal = "left from before";
         EXPECT_DOUBLE_EQ(fixedFrameTime(refusal), c.expected);
-        if (c.refused)
-            EXPECT_EQ(refusal, std::string("SOLVANE_FIXED_FRAME_TIME=\"") + c.value +
-                                   "\" is ignored: the fixed frame time must be a number of seconds "
-                                   "above 0 and at most 1");
+        if (c.why)
+            EXPECT_EQ(refusal, std::string("SOLVANE_FIXED_FRAME_TIME=\"") + c.value + "\" is ignored: " + c.why);
         else
             EXPECT_EQ(refusal, "");
     }

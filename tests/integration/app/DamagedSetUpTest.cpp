@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <sched.h>
 #include <sys/mount.h>
@@ -267,6 +268,128 @@ TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
                            "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no "
                            "skeleton (is the file damaged?), needed by the enemies of the stages");
         EXPECT_EQ(result.stderrText.find("Entity is not animated"), std::string::npos) << result.stderrText;
+    }
+}
+
+// The lines of a file as built, from line 1.
+std::vector<std::string> builtLines(const std::string& media) {
+    std::vector<std::string> lines;
+    std::istringstream text(readFile(TestSupport::builtTree() + "/data/media/" + media));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::size_t lineIndexOf(const std::vector<std::string>& lines, const std::string& line, std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i] == line)
+            return i;
+    }
+    ADD_FAILURE() << "no line \"" << line << "\"";
+    return lines.size();
+}
+
+// The line of stderr that holds `part`; empty when none does.
+std::string stderrLineWith(const std::string& stderrText, const std::string& part) {
+    std::istringstream text(stderrText);
+    for (std::string line; std::getline(text, line);) {
+        if (line.find(part) != std::string::npos)
+            return line;
+    }
+    return "";
+}
+
+// A damaged file ends the game with its name in the message, on stderr and in the log; a
+// damaged script with its line where the engine gave one. Whatever the damaged file is found
+// missing in the play, it is found at set-up or as the stage is made: before the title (a font
+// is otherwise first made when its text is first drawn, ten seconds into the title) or before
+// the play.
+TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
+    // Every byte made zero, the size kept.
+    const auto zeroed = [](const std::string& media) {
+        return [media](const std::string& root) {
+            const std::string path = dataPath(root, "media/" + media);
+            writeFile(path, std::string(readFile(path).size(), '\0'));
+        };
+    };
+    // The script ends after the brace that opens `header`'s block; `where` is that brace's line.
+    const auto cutAfterOpening = [](const std::string& media, const std::string& header, std::string& where) {
+        const std::vector<std::string> lines = builtLines(media);
+        const std::size_t brace = lineIndexOf(lines, "{", lineIndexOf(lines, header));
+        where = media + ":" + std::to_string(brace + 1);
+        return [media, lines, brace](const std::string& root) {
+            std::string kept;
+            for (std::size_t i = 0; i <= brace && i < lines.size(); ++i)
+                kept += lines[i] + "\n";
+            writeFile(dataPath(root, "media/" + media), kept);
+        };
+    };
+    // One byte of `header`'s keyword changed; `where` is the header's line.
+    const auto keywordHit = [](const std::string& media, const std::string& header, std::string& where) {
+        const std::vector<std::string> lines = builtLines(media);
+        const std::size_t at = lineIndexOf(lines, header);
+        where = media + "(" + std::to_string(at + 1) + ")";
+        return [media, header](const std::string& root) {
+            const std::string path = dataPath(root, "media/" + media);
+            std::string script = readFile(path);
+            const std::size_t byte = script.find("\n" + header + "\n");
+            ASSERT_NE(byte, std::string::npos);
+            script[byte + 5] = '@';
+            writeFile(path, script);
+        };
+    };
+    const std::string scriptDamaged = " of resource group General is damaged: ";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& root)> damage;
+        const char* stage;        // nullptr: from the title
+        std::string message;      // once on stderr and in the log
+        std::string where;        // the script's file and line, after the message on its line
+    };
+    std::string particleCut, materialCut, materialKeyword, overlayCut, fontDefinitionCut;
+    const std::vector<Case> cases = {
+        {"player mesh of zeros", zeroed("solvane.mesh"), "0",
+         "Mesh solvane.mesh of resource group General could not be read (is the file damaged?): ", ""},
+        {"enemy mesh of zeros", zeroed("boss.mesh"), "0",
+         "Mesh boss.mesh of resource group General could not be read (is the file damaged?): ", ""},
+        {"updraft mesh of zeros", zeroed("up_box.mesh"), "1",
+         "Mesh up_box.mesh of resource group General could not be read (is the file damaged?): ", ""},
+        {"text font of zeros", zeroed("DejaVuSans.ttf"), nullptr,
+         "Font SVFont of resource group General could not be made from DejaVuSans.ttf (is the file damaged?): ", ""},
+        {"title font of zeros", zeroed("DejaVuSans-Bold.ttf"), nullptr,
+         "Font SVFontBold of resource group General could not be made from DejaVuSans-Bold.ttf (is the file "
+         "damaged?): ",
+         ""},
+        {"particle script cut inside a template",
+         cutAfterOpening("action.particle", "particle_system solvane/powder", particleCut), "0",
+         "Script action.particle" + scriptDamaged, particleCut},
+        {"material script cut inside a material",
+         cutAfterOpening("action.material", "material action/status/hp", materialCut), "0",
+         "Script action.material" + scriptDamaged, materialCut},
+        {"material script with a damaged keyword",
+         keywordHit("action.material", "material action/status/hp", materialKeyword), "0",
+         "Script action.material" + scriptDamaged, materialKeyword},
+        {"overlay script cut inside an overlay", cutAfterOpening("action.overlay", "overlay control", overlayCut), "0",
+         "Script action.overlay" + scriptDamaged, overlayCut},
+        {"font definition cut inside a font", cutAfterOpening("fonts.fontdef", "font SVFontBold", fontDefinitionCut),
+         nullptr, "Script fonts.fontdef" + scriptDamaged, fontDefinitionCut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = gameOptions();
+        if (c.stage)
+            options.env.push_back({"SOLVANE_ACTION_STAGE", c.stage});
+        options.timeoutSeconds = 60;
+        options.prepare = c.damage;
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        expectRefusedStart(result, c.message);
+        EXPECT_EQ(result.ogreLog.find("Title scene begins"), std::string::npos) << "the title began";
+        EXPECT_EQ(result.ogreLog.find(") begins"), std::string::npos) << "the stage began";
+        if (!c.where.empty()) {
+            const std::string line = stderrLineWith(result.stderrText, c.message);
+            EXPECT_NE(line.find(c.where, line.find(c.message)), std::string::npos) << line;
+        }
     }
 }
 

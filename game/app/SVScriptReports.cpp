@@ -1,0 +1,86 @@
+#include "game/app/SVScriptReports.h"
+
+#include <OgreLogManager.h>
+
+#include <cstring>
+
+namespace Solvane {
+
+namespace {
+
+// The engine's own mark on the errors it logs.
+const char* const kErrorMark = "Error: ";
+
+}
+
+// The log is not touched here: it may be gone, and if not, its threads may still log.
+SVScriptReports::~SVScriptReports() = default;
+
+void SVScriptReports::attach(Ogre::Log* log) {
+    detach();
+    mThread = std::this_thread::get_id();
+    mLog = log;
+    if (mLog)
+        mLog->addListener(this);
+}
+
+void SVScriptReports::detach() {
+    if (mLog)
+        mLog->removeListener(this);
+    mLog = nullptr;
+}
+
+SVScriptReports::Watch::Watch(SVScriptReports& reports) : mReports(reports) {
+    Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(&mReports);
+}
+
+SVScriptReports::Watch::~Watch() {
+    if (Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr())
+        groups->removeResourceGroupListener(&mReports);
+    mReports.mScript.clear();
+}
+
+void SVScriptReports::resourceGroupScriptingStarted(const Ogre::String& groupName, size_t) {
+    mGroup = groupName;
+}
+
+void SVScriptReports::scriptParseStarted(const Ogre::String& scriptName, bool&) {
+    mScript = scriptName;
+}
+
+void SVScriptReports::scriptParseEnded(const Ogre::String&, bool) {
+    mScript.clear();
+}
+
+// Textures and programs load while the scripts that name them are read; their errors name
+// their own files and are not the script's.
+void SVScriptReports::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool,
+                                    const Ogre::String&, bool&) {
+    if (std::this_thread::get_id() != mThread || level < Ogre::LML_CRITICAL || mScript.empty() ||
+        message.find(mScript) == std::string::npos)
+        return;
+    std::string error = message;
+    if (error.compare(0, std::strlen(kErrorMark), kErrorMark) == 0)
+        error.erase(0, std::strlen(kErrorMark));
+    if (!mReports.empty() && mReports.back().script == mScript && mReports.back().group == mGroup) {
+        ++mReports.back().more;
+        return;
+    }
+    mReports.push_back({mScript, mGroup, error, 0});
+}
+
+std::string SVScriptReports::describe() const {
+    std::string text;
+    for (const Report& r : mReports) {
+        if (!text.empty())
+            text += ". ";
+        text += "Script " + r.script + " of resource group " + r.group + " is damaged: " + r.first;
+        if (r.more == 1)
+            text += " (and 1 more error)";
+        else if (r.more > 1)
+            text += " (and " + std::to_string(r.more) + " more errors)";
+    }
+    return text;
+}
+
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <OgreLog.h>
+#include <OgreResourceGroupManager.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Solvane {
+
+// The errors the engine reports while it reads the scripts of the resource groups. A damaged
+// script is read as far as it goes and the game starts; what it failed to define surfaces
+// later as a missing material, template, overlay or font, in words that name no file. Which
+// script and line went wrong the engine says only in its log, as it reads them (its lexer's
+// unmatched brackets reach no compiler listener), so the errors are taken from there: those
+// logged while a script is read that name that script.
+class SVScriptReports : public Ogre::ResourceGroupListener, public Ogre::LogListener {
+public:
+    SVScriptReports() = default;
+    ~SVScriptReports() override;
+    SVScriptReports(const SVScriptReports&) = delete;
+    SVScriptReports& operator=(const SVScriptReports&) = delete;
+
+    // Listens to `log` from now on. The engine's worker threads log too, and a log's listeners
+    // may change only while no other thread logs: attach before the engine starts them, and
+    // detach after they have ended. Only this thread's messages count.
+    void attach(Ogre::Log* log);
+    void detach();
+
+    // Follows the scripts that the resource groups read while it lives.
+    class Watch {
+    public:
+        explicit Watch(SVScriptReports& reports);
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+
+    private:
+        SVScriptReports& mReports;
+    };
+
+    void resourceGroupScriptingStarted(const Ogre::String& groupName, size_t scriptCount) override;
+    void scriptParseStarted(const Ogre::String& scriptName, bool& skipThisScript) override;
+    void scriptParseEnded(const Ogre::String& scriptName, bool skipped) override;
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool maskDebug,
+                       const Ogre::String& logName, bool& skipThisMessage) override;
+
+    // One sentence for each script that was reported, in the order they were read:
+    // "Script S of resource group G is damaged: <the engine's first error>", with the count
+    // of the others after it. Empty when no script was reported.
+    std::string describe() const;
+
+private:
+    struct Report {
+        std::string script;
+        std::string group;
+        std::string first;
+        int more = 0;
+    };
+
+    std::vector<Report> mReports;
+    std::string mGroup;
+    std::string mScript;  // the script being read; empty between scripts
+    Ogre::Log* mLog = nullptr;
+    std::thread::id mThread;
+};
+
+}
