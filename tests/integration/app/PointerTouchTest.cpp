@@ -48,6 +48,16 @@ void release(RunningProgram& program, int button = 1) {
     program.xdotool({"mouseup", std::to_string(button)});
 }
 
+// The button let go, the stage ended (its last line says where the player stood) and the
+// game left from the result.
+void releaseThenEndThePlayAndTheGame(RunningProgram& program) {
+    release(program);
+    pause(1);
+    program.holdKeyUntil("Escape", [&] { return program.ogreLog().find("Play ended") != std::string::npos; }, 30);
+    pause(1);
+    program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
+}
+
 // A press held for a few frames: the scenes look at the touch points once a frame.
 void clickAt(RunningProgram& program, const Area& area, int button = 1) {
     pressAt(program, area, button);
@@ -155,11 +165,7 @@ TEST(PointerTouch, HeldOnShotItChargesAndTheReleaseFires) {
         ASSERT_TRUE(program.waitForLog("Stage 0: the player enters", 60));
         pressAt(program, kShotArea);
         pause(3.5);
-        release(program);
-        pause(1);
-        program.holdKeyUntil("Escape", [&] { return program.ogreLog().find("Play ended") != std::string::npos; }, 30);
-        pause(1);
-        program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
+        releaseThenEndThePlayAndTheGame(program);
     };
     const RunResult result = TestSupport::runProgram(options);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
@@ -218,11 +224,7 @@ TEST(PointerTouch, APressEndsWhenAGrabOrTheFocusTakesTheInputAway) {
             pause(0.5);
             done = c.meanwhile(program, window);
             pause(3.5);
-            release(program);
-            pause(1);
-            program.holdKeyUntil("Escape", [&] { return program.ogreLog().find("Play ended") != std::string::npos; }, 30);
-            pause(1);
-            program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
+            releaseThenEndThePlayAndTheGame(program);
         };
         const RunResult result = TestSupport::runProgram(options);
         EXPECT_TRUE(done);
