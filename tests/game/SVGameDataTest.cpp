@@ -711,10 +711,8 @@ TEST_F(GameDataTest, StaleTemporaryNameIsNeverFollowed) {
 TEST_F(GameDataTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
     TestSupport::HeadlessOgre::get();
     const off_t size = off_t(1) << 30;
-    {
-        writeFile(path(), "");
-        ASSERT_EQ(truncate(path().c_str(), size), 0);
-    }
+    writeFile(path(), "");
+    ASSERT_EQ(truncate(path().c_str(), size), 0);
     struct stat before {};
     ASSERT_EQ(stat(path().c_str(), &before), 0);
     data->reset();

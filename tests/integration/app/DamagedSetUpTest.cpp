@@ -753,7 +753,8 @@ void playThenLookAtTheStageSelect(RunOptions& options, const std::string& record
         ASSERT_TRUE(program.pressBrieflyUntil(
             "z", [&] { return program.ogreLog().find(entry) != std::string::npos; }, 30));
         const std::string log = program.ogreLog();
-        const std::size_t at = log.find(entry) + entry.size() - 5;
+        // The caption between the quotes.
+        const std::size_t at = log.find('"', log.find(entry)) + 1;
         shown = log.substr(at, log.find('"', at) - at);
         program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 30);
     };
