@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <iostream>
@@ -68,9 +69,21 @@ void logRecord(const std::string& message) {
         std::cerr << rules::terminalSafe(message) << std::endl;
 }
 
+const char* const kKeptUntilLater = "; the scores of this play are kept in memory until a later save";
+
+// How long a load waits for another game's save before it reads without the lock (a save
+// replaces the file whole, or rewrites it in place in a moment), and how long a save waits
+// before it leaves its play for a later one: never long enough to freeze the window.
+const std::chrono::milliseconds kLoadPatience(250);
+const std::chrono::milliseconds kSavePatience(500);
+
+void reportSaveFailure(const std::string& what, const std::string& path, const std::string& why) {
+    logRecord("Could not save the scores to " + quoted(savePath()) + ": " + what + " " + quoted(path) + " failed (" +
+              why + ")" + kKeptUntilLater);
+}
+
 void reportSaveFailure(const std::string& what, const std::string& path, int error) {
-    logRecord("Could not save the scores to " + quoted(savePath()) + ": " + what + " " + quoted(path) +
-              " failed (" + std::strerror(error) + ")");
+    reportSaveFailure(what, path, std::string(std::strerror(error)));
 }
 
 void reportSaveFailure(const files::SaveOutcome& outcome, const std::string& target) {
@@ -117,6 +130,7 @@ void SVGameData::reset() {
     mUnreadableReason.clear();
     for (int i = 0; i < kValueCount; ++i)
         mPending[i] = isBest(i) ? INT_MIN : 0;
+    mWaitingPlays = 0;
     load();
 }
 
@@ -151,11 +165,11 @@ void SVGameData::load() {
     // A file that is there but cannot be read keeps the scores the record holds, and this
     // process never writes it.
     std::string target;
-    int error = 0;
-    if (!files::followLinks(savePath(), target, error)) {
-        mUnreadableReason = std::strerror(error);
+    std::string why;
+    if (!files::followLinks(savePath(), target, why)) {
+        mUnreadableReason = why;
     } else {
-        const files::FolderLock lock(target, false);
+        const files::FolderLock lock(target, false, kLoadPatience);
         readFile(target);
     }
     if (!mUnreadableReason.empty())
@@ -171,22 +185,43 @@ void SVGameData::saveResult(int stage) {
     totalScore[stage] = saturatingAdd(totalScore[stage], score);
     mPending[2 * stage] = std::max(mPending[2 * stage], score);
     mPending[2 * stage + 1] = saturatingAdd(mPending[2 * stage + 1], score);
+    ++mWaitingPlays;
+    writeWaitingPlays();
+}
 
+void SVGameData::saveWaitingPlays() {
+    if (mWaitingPlays == 0 || (mUnreadableReason.empty() && writeWaitingPlays()))
+        return;
+    logRecord(std::to_string(mWaitingPlays) + (mWaitingPlays == 1 ? " play was" : " plays were") +
+              " not saved to " + quoted(savePath()) + " and " + (mWaitingPlays == 1 ? "is" : "are") +
+              " lost as the game ends");
+}
+
+bool SVGameData::writeWaitingPlays() {
     const auto keptInMemory = [](const std::string& why) {
         logRecord("The scores of this play are kept in memory only: " + quoted(savePath()) + " " + why);
+        return false;
     };
     if (!mUnreadableReason.empty())
         return keptInMemory("could not be read (" + mUnreadableReason + ")");
 
     // Through a link, the file it points to is rewritten, with the temporary file beside it.
     std::string target;
-    int error = 0;
-    if (!files::followLinks(savePath(), target, error))
-        return reportSaveFailure("following the link", savePath(), error);
+    std::string why;
+    if (!files::followLinks(savePath(), target, why)) {
+        reportSaveFailure("following the link", savePath(), why);
+        return false;
+    }
 
     // Under the lock the file is read again, so that what another game saved since this one
-    // read it stays, with this play added.
-    const files::FolderLock lock(target, true);
+    // read it stays, with this play added. While another game holds it, that game may be
+    // writing the temporary file: nothing is written nor removed until a later save.
+    const files::FolderLock lock(target, true, kSavePatience);
+    if (lock.busy()) {
+        logRecord("Could not lock the folder of " + quoted(savePath()) + ": another game is saving there" +
+                  kKeptUntilLater);
+        return false;
+    }
     if (!lock.held())
         logRecord("Could not lock the folder of " + quoted(savePath()) + " (" + std::strerror(lock.error()) +
                   "): the scores are saved without the lock");
@@ -208,13 +243,17 @@ void SVGameData::saveResult(int stage) {
     const int badLine = old ? read.reading.badLine : 0;
     const files::SaveOutcome outcome =
         files::writeRecord(target, rules::saveFileText(values, kValueCount), old, badLine != 0);
-    if (outcome.error)
-        return reportSaveFailure(outcome, target);
+    if (outcome.error) {
+        reportSaveFailure(outcome, target);
+        return false;
+    }
     if (!outcome.copy.empty())
         logRecord(quoted(savePath()) + " could not be read from line " + std::to_string(badLine) +
                   " on; its old bytes are kept in " + quoted(outcome.copy));
     for (int i = 0; i < kValueCount; ++i)
         mPending[i] = isBest(i) ? INT_MIN : 0;
+    mWaitingPlays = 0;
+    return true;
 }
 
 }

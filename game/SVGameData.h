@@ -25,6 +25,11 @@ public:
     void load();
     // Records the current play's score for `stage` (0..4) and rewrites the save file.
     void saveResult(int stage);
+    // As the game ends: the plays a failed save kept in memory are saved once more, and the
+    // log says how many are lost when that fails too.
+    void saveWaitingPlays();
+    // The plays recorded since the last save that got through.
+    int waitingPlays() const { return mWaitingPlays; }
 
     // The file the scores live in; "save.dat" in the working directory unless a test moves it.
     static void setSaveFilePath(const std::string& path);
@@ -47,6 +52,8 @@ private:
     // Reads the file `target` into the scores: what it holds, merged with the plays not yet
     // saved. When it cannot be read, `mUnreadableReason` says why and the scores stay.
     files::RecordRead readFile(const std::string& target);
+    // Saves what the record holds, with the plays waiting in memory; false when they still wait.
+    bool writeWaitingPlays();
 
     // Why "save.dat" could not be read, or empty. Once set, the scores live in memory only
     // for the rest of the process: a later save would overwrite what was never read.
@@ -56,6 +63,7 @@ private:
     // them into what the file holds, so that a failed save loses nothing and a later one
     // writes them, and another game's saves in the same folder count too.
     int mPending[2 * kStageCount];
+    int mWaitingPlays = 0;
     SVGameData(const SVGameData&) = delete;
     SVGameData& operator=(const SVGameData&) = delete;
 };

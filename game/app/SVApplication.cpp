@@ -151,9 +151,13 @@ void requireRegularFile(const std::string& name, const char* source) {
                     source);
 }
 
-// A frame of 0 s never moves the scenes' clocks (the result screen would wait for good), and
-// one of more than a second is more than the world steps in one frame. The frames get the
-// value as a float: one too small for a normal float would be 0 there, or lose its precision.
+// A frame of 0 s never moves the scenes' clocks, and one of more than a second is more than
+// the world steps in one frame. Below a millisecond the scenes hardly move: the result
+// screen's half second would take thousands of frames, and "1e-300" is 0 as the float the
+// frames get.
+const double kMinFixedFrameTime = 0.001;
+const char* const kMinFixedFrameTimeText = "0.001";
+
 double fixedFrameTime(std::string& refusal) {
     refusal.clear();
     const char* value = std::getenv(kFixedFrameTimeVariable);
@@ -166,10 +170,8 @@ double fixedFrameTime(std::string& refusal) {
         refusal = ignored + "the fixed frame time must be a number of seconds above 0 and at most 1";
         return -1;
     }
-    const float asFrame = static_cast<float>(seconds);
-    if (!std::isnormal(asFrame)) {
-        refusal = ignored + "as the float the frames get it is " + (asFrame == 0 ? "0" : "denormal") +
-                  ", too small for a frame time";
+    if (seconds < kMinFixedFrameTime) {
+        refusal = ignored + "it is below " + kMinFixedFrameTimeText + " s, too small for a frame time";
         return -1;
     }
     return seconds;
@@ -185,6 +187,8 @@ SVApplication::~SVApplication() {
         currentListener = nullptr;
         delete world;
         world = nullptr;
+        // After the last scene, whose end can still record or load, and while the log lives.
+        SVGameData::getSingleton()->saveWaitingPlays();
         delete overlaySystem;
         overlaySystem = nullptr;
         mTextureMipmaps.reset();

@@ -2,6 +2,7 @@
 
 #include "game/files/FileWriting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -22,8 +23,7 @@ namespace {
 // As many links as the system itself follows before it gives up with ELOOP.
 const int kMaxLinkHops = 40;
 
-// How long a load or a save waits for another game's save to end before it goes on.
-const std::chrono::seconds kLockPatience(5);
+int (*hardLink)(const char*, const char*) = ::link;
 
 std::string folderOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
@@ -32,17 +32,23 @@ std::string folderOf(const std::string& file) {
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-// Reads a file through its descriptor and remembers why a read failed, which a stream on
-// its own would report only as its end.
+// Reads a file through its descriptor, `limit` bytes at most, and remembers why a read
+// failed, which a stream on its own would report only as its end.
 class DescriptorBuffer : public std::streambuf {
 public:
-    explicit DescriptorBuffer(int fd) : mFd(fd) {}
+    DescriptorBuffer(int fd, long limit) : mFd(fd), mLeft(limit) {}
     int error() const { return mError; }
+    bool limitReached() const { return mLeft == 0; }
+    // The line (from 1) of the byte after the last one served.
+    int nextLine() const { return mLineFeeds + 1; }
 
 protected:
     int_type underflow() override {
         for (;;) {
-            const ssize_t got = ::read(mFd, mBuffer, sizeof mBuffer);
+            if (mLeft == 0)
+                return traits_type::eof();
+            const std::size_t want = std::min<std::size_t>(sizeof mBuffer, static_cast<std::size_t>(mLeft));
+            const ssize_t got = ::read(mFd, mBuffer, want);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
@@ -50,6 +56,8 @@ protected:
                     mError = errno;
                 return traits_type::eof();
             }
+            mLeft -= got;
+            mLineFeeds += static_cast<int>(std::count(mBuffer, mBuffer + got, '\n'));
             setg(mBuffer, mBuffer, mBuffer + got);
             return traits_type::to_int_type(mBuffer[0]);
         }
@@ -57,7 +65,9 @@ protected:
 
 private:
     int mFd;
+    long mLeft;
     int mError = 0;
+    int mLineFeeds = 0;
     char mBuffer[4096];
 };
 
@@ -106,7 +116,7 @@ int copyBytes(const std::string& from, const std::string& copy, mode_t mode) {
 int keepBytes(const std::string& target, mode_t mode, std::string& copy) {
     for (int n = 1;; ++n) {
         copy = copyName(target, n);
-        if (::link(target.c_str(), copy.c_str()) == 0)
+        if (hardLink(target.c_str(), copy.c_str()) == 0)
             return 0;
         if (errno == EEXIST)
             continue;
@@ -133,7 +143,10 @@ int createTemporary(const std::string& temp, mode_t mode, int& fd) {
     return error;
 }
 
-// Rewrites the regular file `target`, still the one `old` describes, with `text`.
+// Rewrites the regular file `target`, still the one `old` describes, with `text`. A shorter
+// text is padded with line feeds to the old length before the file is cut to it, so that a
+// rewrite stopped between the two (a kill, a crash) still reads whole: the reader takes
+// trailing white space, where old bytes after the values would read as damage.
 int rewriteInPlace(const std::string& target, const std::string& text, const struct stat& old) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -144,8 +157,12 @@ int rewriteInPlace(const std::string& target, const std::string& text, const str
         error = errno;
     else if (!S_ISREG(now.st_mode) || !sameFile(now, old))
         error = ESTALE;
-    if (!error)
-        error = writeAll(fd, text.data(), text.size());
+    if (!error) {
+        std::string padded = text;
+        if (now.st_size > static_cast<off_t>(padded.size()))
+            padded.append(static_cast<std::size_t>(now.st_size) - padded.size(), '\n');
+        error = writeAll(fd, padded.data(), padded.size());
+    }
     if (!error && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
         error = errno;
     return syncAndClose(fd, error);
@@ -155,28 +172,31 @@ int rewriteInPlace(const std::string& target, const std::string& text, const str
 
 bool mayWrite(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
 
-bool followLinks(const std::string& path, std::string& target, int& error) {
+bool followLinks(const std::string& path, std::string& target, std::string& why) {
+    const auto failed = [&why](int error) {
+        why = std::strerror(error);
+        return false;
+    };
     target = path;
     for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
         struct stat st;
-        if (::lstat(target.c_str(), &st) != 0) {
-            if (errno == ENOENT)
-                return true;
-            error = errno;
-            return false;
-        }
+        if (::lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? true : failed(errno);
         if (!S_ISLNK(st.st_mode))
             return true;
+        struct stat folder;
+        if (::stat(folderOf(target).c_str(), &folder) != 0)
+            return failed(errno);
+        if (st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) {
+            why = "\"" + target + "\" is a link of another user's in a folder not theirs";
+            return false;
+        }
         char buffer[PATH_MAX];
         const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer);
-        if (length < 0) {
-            error = errno;
-            return false;
-        }
-        if (length == static_cast<ssize_t>(sizeof buffer)) {
-            error = ENAMETOOLONG;
-            return false;
-        }
+        if (length < 0)
+            return failed(errno);
+        if (length == static_cast<ssize_t>(sizeof buffer))
+            return failed(ENAMETOOLONG);
         const std::string link(buffer, static_cast<std::size_t>(length));
         const std::size_t slash = target.rfind('/');
         // A relative link is relative to the folder the link is in.
@@ -185,25 +205,26 @@ bool followLinks(const std::string& path, std::string& target, int& error) {
         else
             target = target.substr(0, slash + 1) + link;
     }
-    error = ELOOP;
-    return false;
+    return failed(ELOOP);
 }
 
-FolderLock::FolderLock(const std::string& file, bool exclusive) {
+FolderLock::FolderLock(const std::string& file, bool exclusive, std::chrono::milliseconds patience) {
     mFd = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (mFd < 0) {
         mError = errno;
         return;
     }
     const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (::flock(mFd, operation) == 0) {
             mHeld = true;
             return;
         }
         mError = errno;
-        if ((mError != EWOULDBLOCK && mError != EINTR) || std::chrono::steady_clock::now() > giveUp)
+        if (mError == EINTR)
+            continue;
+        if (mError != EWOULDBLOCK || std::chrono::steady_clock::now() > giveUp)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -239,12 +260,15 @@ RecordRead readRecord(const std::string& target, int* values, int count) {
         ::close(fd);
         return unreadable(S_ISREG(result.attributes.st_mode) ? std::strerror(error) : notRegular);
     }
-    DescriptorBuffer buffer(fd);
+    DescriptorBuffer buffer(fd, kMaxRecordBytes);
     std::istream in(&buffer);
     result.reading = rules::readSaveValues(in, values, count);
     ::close(fd);
     if (buffer.error())
         return unreadable(std::strerror(buffer.error()));
+    // The reader took everything up to the bound when it did not stop at damage before it.
+    if (buffer.limitReached() && result.attributes.st_size > kMaxRecordBytes && result.reading.badLine == 0)
+        result.reading.badLine = buffer.nextLine();
     result.state = RecordRead::State::Read;
     return result;
 }
@@ -311,6 +335,8 @@ SaveOutcome writeRecord(const std::string& target, const std::string& text, cons
     }
     return outcome;
 }
+
+void setHardLinkForTests(int (*makeLink)(const char* from, const char* to)) { hardLink = makeLink ? makeLink : ::link; }
 
 }
 }

@@ -2,6 +2,8 @@
 
 #include "game/rules/SaveFile.h"
 
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <sys/stat.h>
 
@@ -11,24 +13,33 @@ namespace files {
 // The file access of the game record: following its links, locking its folder, reading it
 // and writing it anew. The record's own rules (what is read, merged and said) stay with it.
 
+// The longest record read: ten values need a few dozen bytes, and a file longer than this is
+// damaged, not read to its end (blank lines by the gigabyte would freeze every load).
+constexpr long kMaxRecordBytes = 64 * 1024;
+
 // The file `path` names with its links followed. It need not exist: saving through a link
-// that points nowhere yet creates the file it points to. False with `error` otherwise.
-bool followLinks(const std::string& path, std::string& target, int& error);
+// that points nowhere yet creates the file it points to. A link is followed only when this
+// user owns it or the owner of the folder that holds it does: a link another user left in a
+// folder not theirs could lead this one to replace any file it may write. False with `why`
+// (the system's words, or which link was refused) otherwise.
+bool followLinks(const std::string& path, std::string& target, std::string& why);
 
 // A lock on the folder that holds `file`, shared for reading the record and exclusive for
 // saving it, so that two games in one folder never save over each other's plays. A lock on
 // the folder rather than on the file, which each save replaces, and than on a file of its
-// own, which a folder the player may not write could not hold. Waits a few seconds at most:
-// a lock that cannot be had leaves held() false and the caller goes on without it.
+// own, which a folder the player may not write could not hold. Waits `patience` at most, so
+// that a game stopped in its save never freezes another's window: busy() then says another
+// holds it. A folder that cannot be locked at all leaves held() and busy() false.
 class FolderLock {
 public:
-    FolderLock(const std::string& file, bool exclusive);
+    FolderLock(const std::string& file, bool exclusive, std::chrono::milliseconds patience);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
     bool held() const { return mHeld; }
-    // Why it is not held: the error, or EWOULDBLOCK when another holder kept it too long.
+    bool busy() const { return !mHeld && mError == EWOULDBLOCK; }
+    // Why it is not held.
     int error() const { return mError; }
 
 private:
@@ -55,7 +66,9 @@ struct RecordRead {
 // Reads up to `count` values of the record `target` into `values` (as the reading rule
 // does). Only a regular file is read, opened without blocking, so that a pipe or a device
 // named like the record is never waited on nor read; a read that fails partway (an I/O
-// error) makes it unreadable, never a short file. `values` is to be used only when Read.
+// error) makes it unreadable, never a short file. Of a file longer than kMaxRecordBytes only
+// that much is read, and it did not read whole from the line the bound falls on. `values` is
+// to be used only when Read.
 RecordRead readRecord(const std::string& target, int* values, int count);
 
 // The steps of a save, for the message that names the one that failed.
@@ -79,6 +92,10 @@ struct SaveOutcome {
 // write) or may not be given the old owner, a record this process may write is rewritten in
 // place instead; never when its old bytes must be kept, as no copy can then be made.
 SaveOutcome writeRecord(const std::string& target, const std::string& text, const struct stat* old, bool keepOld);
+
+// For tests: what makes the second name of a kept record (::link unless set; nullptr puts it
+// back), so that a file system that refuses hard links can be stood in for.
+void setHardLinkForTests(int (*makeLink)(const char* from, const char* to));
 
 }
 }

@@ -1,5 +1,7 @@
 #include "game/SVGameData.h"
 
+#include "game/files/RecordFile.h"
+
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessOgre.h"
 #include "tests/support/LogCapture.h"
@@ -11,10 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -127,37 +136,21 @@ TEST_F(GameDataTest, CarriageReturnFileIsWrittenBackWithLineFeeds) {
 }
 
 TEST_F(GameDataTest, TotalsSaturateInsteadOfOverflowing) {
-    writeFile(path(), "2147483000\n2147483000\n0\n0\n0\n0\n0\n0\n0\n0\n");
-    data->load();
-    data->score = 1000;
-    data->saveResult(0);
-    EXPECT_EQ(data->totalScore[0], INT_MAX);
-    EXPECT_EQ(data->bestScore[0], 2147483000);
-}
-
-TEST_F(GameDataTest, FailedWriteKeepsTheOldFileAndTheNewValuesInMemory) {
-    const std::string old = "100\n100\n0\n0\n0\n0\n0\n0\n0\n0\n";
-    writeFile(path(), old);
-    data->load();
-
-    // A folder where the file should be cannot be replaced.
-    const std::string folderPath = scratch.file("folder");
-    std::filesystem::create_directory(folderPath);
-    SVGameData::setSaveFilePath(folderPath);
-    data->score = 50;
-    data->saveResult(0);
-    EXPECT_TRUE(std::filesystem::is_directory(folderPath));
-    EXPECT_EQ(data->totalScore[0], 150);
-
-    // A folder that cannot be written to keeps its save file as it was.
-    if (geteuid() != 0) {
-        SVGameData::setSaveFilePath(path());
-        chmod(scratch.path().c_str(), 0555);
-        data->score = 500;
+    // INT_MAX is 2147483647: 647 more reaches it exactly.
+    struct Case {
+        int score;
+        int total;
+    };
+    const Case cases[] = {{646, INT_MAX - 1}, {647, INT_MAX}, {648, INT_MAX}, {1000, INT_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        writeFile(path(), "2147483000\n2147483000\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        data->load();
+        data->score = c.score;
         data->saveResult(0);
-        chmod(scratch.path().c_str(), 0755);
-        EXPECT_EQ(readFile(path()), old);
-        EXPECT_EQ(data->bestScore[0], 500);
+        EXPECT_EQ(data->totalScore[0], c.total);
+        EXPECT_EQ(data->bestScore[0], 2147483000);
+        EXPECT_EQ(readFile(path()), "2147483000\n" + std::to_string(c.total) + "\n0\n0\n0\n0\n0\n0\n0\n0\n");
     }
 }
 
@@ -171,7 +164,8 @@ TEST_F(GameDataTest, FailedSaveIsLoggedOnceWithThePaths) {
     const std::string save = path();
     const Case cases[] = {
         {"temporary file", "save.dat.tmp",
-         "Could not save the scores to \"" + save + "\": creating \"" + save + ".tmp\" failed (Is a directory)"},
+         "Could not save the scores to \"" + save + "\": creating \"" + save +
+             ".tmp\" failed (Is a directory); the scores of this play are kept in memory until a later save"},
         // A folder that took the file's place after it was read is not saved over.
         {"save file", "save.dat",
          "The scores of this play are kept in memory only: \"" + save + "\" could not be read (Is a directory)"},
@@ -188,10 +182,6 @@ TEST_F(GameDataTest, FailedSaveIsLoggedOnceWithThePaths) {
         EXPECT_EQ(log.countContaining(c.message), 1) << (log.lines.empty() ? "" : log.lines.back());
         EXPECT_EQ(data->bestScore[2], 70);
         EXPECT_TRUE(std::filesystem::is_directory(scratch.file(c.blocked)));
-        // The temporary file of a failed rename is not left behind.
-        if (std::string(c.blocked) == "save.dat") {
-            EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
-        }
         std::filesystem::remove_all(scratch.file(c.blocked));
     }
 }
@@ -355,7 +345,13 @@ TEST_F(GameDataTest, SaveKeepsTheFileModeAndWritesThroughLinks) {
     }
 }
 
+int refuseHardLink(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+
 TEST_F(GameDataTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
+    const long kBound = Solvane::files::kMaxRecordBytes;
     TestSupport::HeadlessOgre::get();
     struct Case {
         const char* name;
@@ -374,21 +370,38 @@ TEST_F(GameDataTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
         {"text after the ten values", std::string(kTenValues) + "\nnote\n",
          "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", 12},
         {"short file", "5\n6\n", "30\n36\n0\n0\n0\n0\n0\n0\n0\n0\n", 0},
+        // Blank lines up to the longest record read, and one byte past it, which is not read
+        // to its end: the bound falls on the line after the last line feed read.
+        {"blank lines up to the bound", kTenValues + std::string(kBound - 41, '\n'),
+         "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", 0},
+        {"blank lines past the bound", kTenValues + std::string(kBound - 41 + 1, '\n'),
+         "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", static_cast<int>(kBound - 41 + 10 + 1)},
+        {"values past the bound", std::string(kBound, ' ') + kTenValues, "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 1},
     };
+    // Kept by a second name for the same bytes, and by a copy where the file system refuses that.
+    for (const bool linksRefused : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + std::string(linksRefused ? ", hard links refused" : ""));
         for (const char* name : {"save.dat", "save.dat.bad"})
             std::filesystem::remove_all(scratch.file(name));
         writeFile(path(), c.file);
         chmod(path().c_str(), 0640);
+        struct stat before {};
+        ASSERT_EQ(stat(path().c_str(), &before), 0);
         data->reset();
         TestSupport::LogCapture log;
         data->score = 30;
+        if (linksRefused)
+            Solvane::files::setHardLinkForTests(refuseHardLink);
         data->saveResult(0);
+        Solvane::files::setHardLinkForTests(nullptr);
         EXPECT_EQ(readFile(path()), c.saved);
         if (c.line) {
             EXPECT_EQ(readFile(path() + ".bad"), c.file);
             EXPECT_EQ(modeOf(path() + ".bad"), 0640u);
+            struct stat kept {};
+            ASSERT_EQ(stat((path() + ".bad").c_str(), &kept), 0);
+            EXPECT_EQ(kept.st_ino == before.st_ino, !linksRefused) << "the old file itself, or a copy";
             EXPECT_EQ(log.countContaining("\"" + path() + "\" could not be read from line " + std::to_string(c.line) +
                                           " on; its old bytes are kept in \"" + path() + ".bad\""),
                       1)
@@ -461,6 +474,30 @@ void expectChildPassed(int status) {
 
 const char* const kOldRecord = "100\n200\n0\n0\n0\n0\n0\n0\n0\n0\n";
 
+// Runs `body` in a child process that is killed as it makes the system call `number`, as a
+// game killed at that moment is; returns the signal that ended it (0: it was not killed).
+int killedAtSystemCall(long number, const std::function<void()>& body) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(2);
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 // A save that fails for any reason keeps the play: the result's load after it, which re-reads
 // the file, still shows it, and the first later save that gets through writes it.
 TEST_F(GameDataTest, EveryFailedSaveKeepsThePlayUntilALaterSaveWritesIt) {
@@ -503,6 +540,7 @@ TEST_F(GameDataTest, EveryFailedSaveKeepsThePlayUntilALaterSaveWritesIt) {
              giveToPlayer(d + "/records");
              chmod((d + "/records").c_str(), 0555);
              std::filesystem::create_symlink("records/real.dat", d + "/save.dat");
+             giveToPlayer(d + "/save.dat");
          },
          "creating \"@records/real.dat.tmp\"", "Permission denied",
          [](const std::string& d) { chmod((d + "/records").c_str(), 0755); }, false},
@@ -555,11 +593,19 @@ TEST_F(GameDataTest, EveryFailedSaveKeepsThePlayUntilALaterSaveWritesIt) {
             for (std::size_t at = step.find('@'); at != std::string::npos; at = step.find('@'))
                 step.replace(at, 1, dir + "/");
             EXPECT_EQ(log.countContaining("Could not save the scores to \"" + dir + "/save.dat\": " + step + " failed (" +
-                                          c.why + ")"),
+                                          c.why + "); the scores of this play are kept in memory until a later save"),
                       1)
                 << log.text();
             const std::string target = c.hasOld ? readFile(dir + "/save.dat") : "";
             EXPECT_EQ(target, c.hasOld ? kOldRecord : "") << "the old file stays as it was";
+            // No temporary file is left behind (a folder in its way is not the game's to remove).
+            for (const char* temp : {"/save.dat.tmp", "/disk/save.dat.tmp", "/records/real.dat.tmp"}) {
+                std::error_code ec;
+                if (!std::filesystem::is_directory(dir + temp, ec)) {
+                    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + temp))) << temp;
+                }
+            }
+            EXPECT_EQ(data->waitingPlays(), 1);
             data->load();
             EXPECT_EQ(data->bestScore[0], 150);
             EXPECT_EQ(data->totalScore[0], total);
@@ -605,11 +651,29 @@ TEST_F(GameDataTest, RecordThePlayerMayWriteInAFolderThePlayerMayNotIsRewrittenI
         EXPECT_EQ(after.st_mode & 07777, 0640u);
         EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
         // Shorter text than before leaves nothing of the old one behind it.
-        writeFile(dir + "/save.dat", "1000000\n1000000\n" + std::string(kOldRecord).substr(8));
+        const std::string longer = " 1000000\r\n 1000000\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+        writeFile(dir + "/save.dat", longer);
         data->load();
         data->score = 0;
         data->saveResult(0);
         EXPECT_EQ(readFile(dir + "/save.dat"), "1000000\n1000000\n0\n0\n0\n0\n0\n0\n0\n0\n");
+
+        // A rewrite stopped before the file is cut to its new length still reads whole, and
+        // the next save can rewrite it again.
+        writeFile(dir + "/save.dat", longer);
+        data->load();
+        EXPECT_EQ(killedAtSystemCall(SYS_ftruncate, [&] {
+                      data->score = 5;
+                      data->saveResult(1);
+                  }),
+                  SIGSYS);
+        const std::string cut = readFile(dir + "/save.dat");
+        EXPECT_EQ(cut, "1000000\n1000000\n5\n5\n0\n0\n0\n0\n0\n0\n" + std::string(longer.size() - 32, '\n'));
+        data->load();
+        EXPECT_EQ(data->totalScore[1], 5);
+        data->score = 0;
+        data->saveResult(4);
+        EXPECT_EQ(readFile(dir + "/save.dat"), "1000000\n1000000\n5\n5\n0\n0\n0\n0\n0\n0\n");
 
         // A record that did not read whole is never rewritten there: its bytes could not be
         // kept beside it.
@@ -772,6 +836,185 @@ TEST_F(GameDataTest, TwoGamesInOneFolderBothCount) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(readFile(path()), "100\n" + std::to_string(200 + games * plays) + "\n0\n0\n0\n0\n0\n0\n0\n0\n");
+}
+
+// Another game stopped in its save (a slow disk, a stopped process) holds the lock longer than
+// a save waits: this game's save writes nothing and removes nothing, not even the other's
+// temporary file, and keeps its play for the first save that has the lock. A load reads
+// without it.
+TEST_F(GameDataTest, SaveRefusedTheLockWritesNothingAndKeepsThePlay) {
+    TestSupport::HeadlessOgre::get();
+    writeFile(path(), kOldRecord);
+    data->reset();
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const std::string theirs = "100\n205\n0\n0\n0\n0\n0\n0\n0\n0\n";
+    std::fflush(stdout);
+    const pid_t other = fork();
+    if (other == 0) {
+        // The other game: the lock, half of its save written, then a stop until told to go on.
+        const int folder = open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || flock(folder, LOCK_EX) != 0)
+            _exit(1);
+        writeFile(path() + ".tmp", theirs.substr(0, 9));
+        char go = 0;
+        if (write(toParent[1], "l", 1) != 1 || read(toChild[0], &go, 1) != 1)
+            _exit(1);
+        writeFile(path() + ".tmp", theirs);
+        if (rename((path() + ".tmp").c_str(), path().c_str()) != 0)
+            _exit(1);
+        _exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(read(toParent[0], &locked, 1), 1);
+
+    TestSupport::LogCapture log;
+    data->load();
+    EXPECT_EQ(data->totalScore[0], 200) << "a load reads without the lock";
+    data->score = 7;
+    data->saveResult(0);
+    EXPECT_EQ(log.countContaining("Could not lock the folder of \"" + path() +
+                                  "\": another game is saving there; the scores of this play are kept in memory "
+                                  "until a later save"),
+              1)
+        << log.text();
+    EXPECT_EQ(readFile(path()), kOldRecord);
+    EXPECT_EQ(readFile(path() + ".tmp"), theirs.substr(0, 9)) << "the other game's temporary file";
+    EXPECT_EQ(data->totalScore[0], 207);
+    EXPECT_EQ(data->waitingPlays(), 1);
+    // Still held as the game ends: the play is said to be lost.
+    data->saveWaitingPlays();
+    EXPECT_EQ(log.countContaining("1 play was not saved to \"" + path() + "\" and is lost as the game ends"), 1)
+        << log.text();
+
+    ASSERT_EQ(write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
+    EXPECT_EQ(readFile(path()), theirs);
+    // Its play of 5 and this one's of 7, each counted once.
+    data->saveWaitingPlays();
+    EXPECT_EQ(readFile(path()), "100\n212\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(data->waitingPlays(), 0);
+}
+
+// As the game ends, the plays a failed save kept are tried once more; those that still cannot
+// be saved are counted in the log.
+TEST_F(GameDataTest, WaitingPlaysAreSavedOnceMoreAsTheGameEnds) {
+    TestSupport::HeadlessOgre::get();
+    struct Case {
+        const char* name;
+        int plays;
+        bool cured;  // the fault is gone before the game ends
+        std::string said;  // empty: nothing
+    };
+    const Case cases[] = {
+        {"cured", 1, true, ""},
+        {"still failing, one play", 1, false, "1 play was not saved to \"@\" and is lost as the game ends"},
+        {"still failing, two plays", 2, false, "2 plays were not saved to \"@\" and are lost as the game ends"},
+        {"no play waiting", 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(), kOldRecord);
+        data->reset();
+        std::filesystem::create_directory(path() + ".tmp");
+        for (int p = 0; p < c.plays; ++p) {
+            data->load();
+            data->score = 10;
+            data->saveResult(0);
+        }
+        EXPECT_EQ(data->waitingPlays(), c.plays);
+        if (c.cured)
+            std::filesystem::remove(path() + ".tmp");
+        TestSupport::LogCapture log;
+        data->saveWaitingPlays();
+        EXPECT_EQ(readFile(path()), c.cured ? "100\n210\n0\n0\n0\n0\n0\n0\n0\n0\n" : kOldRecord);
+        std::string said = c.said;
+        if (!said.empty())
+            said.replace(said.find('@'), 1, path());
+        EXPECT_EQ(log.countContaining(" lost as the game ends"), said.empty() ? 0 : 1) << log.text();
+        if (!said.empty()) {
+            EXPECT_EQ(log.countContaining(said), 1) << log.text();
+        }
+        std::filesystem::remove_all(path() + ".tmp");
+    }
+    // A record that could not be read is never written: its plays are counted as lost.
+    std::filesystem::remove(path());
+    std::filesystem::create_directory(path());
+    data->reset();
+    data->score = 10;
+    data->saveResult(0);
+    TestSupport::LogCapture log;
+    data->saveWaitingPlays();
+    EXPECT_EQ(log.countContaining("1 play was not saved to \"" + path() + "\""), 1) << log.text();
+    std::filesystem::remove(path());
+}
+
+// A link is followed when the player owns it or the owner of its folder does; a link another
+// user left in a folder not theirs is not, even by root, who could otherwise be led to replace
+// any file: the record then cannot be read, and nothing is written anywhere.
+TEST_F(GameDataTest, LinkIsFollowedOnlyWhenThePlayerOrItsFoldersOwnerOwnsIt) {
+    TestSupport::HeadlessOgre::get();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "links of other users need root";
+    const unsigned player = TestSupport::kUnprivilegedAccount;
+    struct Case {
+        const char* name;
+        bool playerPlays;  // otherwise root
+        unsigned folderOwner;
+        unsigned linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"root, another user's link in root's folder", false, 0, player, false},
+        {"root, the folder owner's link", false, player, player, true},
+        {"root, its own link", false, player, 0, true},
+        {"player, the folder owner's link", true, 0, 0, true},
+        {"player, its own link in another's folder", true, 0, player, true},
+        {"player, another user's link in the player's folder", true, player, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch.file("links"));
+        std::filesystem::remove_all(scratch.file("records"));
+        chmod(scratch.path().c_str(), 0755);
+        const std::string links = scratch.file("links");
+        const std::string records = scratch.file("records");
+        std::filesystem::create_directory(links);
+        std::filesystem::create_directory(records);
+        ASSERT_EQ(chown(links.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chown(records.c_str(), player, player), 0);
+        writeFile(records + "/real.dat", kOldRecord);
+        ASSERT_EQ(chown((records + "/real.dat").c_str(), player, player), 0);
+        const std::string link = links + "/save.dat";
+        std::filesystem::create_symlink("../records/real.dat", link);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        TestSupport::ChildOptions how;
+        how.unprivileged = c.playerPlays;
+        expectChildPassed(TestSupport::runInChild(how, [&] {
+            SVGameData::setSaveFilePath(link);
+            TestSupport::LogCapture log;
+            data->reset();
+            data->score = 7;
+            data->saveResult(0);
+            EXPECT_EQ(readFile(records + "/real.dat"), c.followed ? "100\n207\n0\n0\n0\n0\n0\n0\n0\n0\n" : kOldRecord);
+            EXPECT_EQ(log.countContaining("Could not read the scores from \"" + link + "\" (\"" + link +
+                                          "\" is a link of another user's in a folder not theirs)"),
+                      c.followed ? 0 : 1)
+                << log.text();
+            EXPECT_EQ(data->totalScore[0], c.followed ? 207 : 7);
+            EXPECT_EQ(std::filesystem::directory_entry(records).exists() &&
+                          std::distance(std::filesystem::directory_iterator(records), {}) == 1,
+                      true)
+                << "nothing beside the record";
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+        }));
+    }
 }
 
 }

@@ -43,10 +43,9 @@ TEST(ResourceLocationsTest, KeepFileOrderOfSectionsAndSettings) {
     }
 }
 
-TEST(FixedFrameTimeTest, OnlyMoreThanNothingAndAtMostASecondFixesTheFrameTime) {
+TEST(FixedFrameTimeTest, OnlyAMillisecondToASecondFixesTheFrameTime) {
     const char* const range = "the fixed frame time must be a number of seconds above 0 and at most 1";
-    const char* const zero = "as the float the frames get it is 0, too small for a frame time";
-    const char* const denormal = "as the float the frames get it is denormal, too small for a frame time";
+    const char* const small = "it is below 0.001 s, too small for a frame time";
     struct Case {
         const char* value;  // nullptr: unset
         double expected;    // negative: the real time
@@ -54,14 +53,13 @@ TEST(FixedFrameTimeTest, OnlyMoreThanNothingAndAtMostASecondFixesTheFrameTime) {
     };
     const Case cases[] = {
         {nullptr, -1, nullptr}, {"", -1, nullptr},
-        {"0.01", 0.01, nullptr}, {"1", 1, nullptr}, {"1e-6", 1e-6, nullptr}, {" 0.5", 0.5, nullptr},
+        {"0.01", 0.01, nullptr}, {"1", 1, nullptr}, {"0.001", 0.001, nullptr}, {" 0.5", 0.5, nullptr},
         // Nothing moves in a frame of 0 s, and more than a second is more than one frame steps.
         {"0", -1, range}, {"-0", -1, range}, {"1.0001", -1, range}, {"1e39", -1, range},
         {"-1", -1, range}, {"-0.5", -1, range},
-        // Above 0 as a double, but not as the float the frames get; the smallest normal float is
-        // about 1.1755e-38.
-        {"1e-300", -1, zero}, {"1e-46", -1, zero}, {"1e-40", -1, denormal}, {"1.1e-38", -1, denormal},
-        {"1.2e-38", 1.2e-38, nullptr},
+        // Below a millisecond the scenes hardly move (the result screen's half second would take
+        // thousands of frames); 1e-300 would even be 0 as the float the frames get.
+        {"0.000999", -1, small}, {"1e-7", -1, small}, {"1e-30", -1, small}, {"1e-300", -1, small},
         {"abc", -1, range}, {"0.01x", -1, range}, {"0.01 ", -1, range},
         {"nan", -1, range}, {"inf", -1, range},
     };
