@@ -69,40 +69,53 @@ void logRecord(const std::string& message) {
         std::cerr << rules::terminalSafe(message) << std::endl;
 }
 
-const char* const kKeptUntilLater = "; the scores of this play are kept in memory until a later save";
-
 // How long a load waits for another game's save before it reads without the lock (a save
 // replaces the file whole, or rewrites it in place in a moment), and how long a save waits
 // before it leaves its play for a later one: never long enough to freeze the window.
 const std::chrono::milliseconds kLoadPatience(250);
 const std::chrono::milliseconds kSavePatience(500);
 
-void reportSaveFailure(const std::string& what, const std::string& path, const std::string& why) {
-    logRecord("Could not save the scores to " + quoted(savePath()) + ": " + what + " " + quoted(path) + " failed (" +
-              why + ")" + kKeptUntilLater);
 }
 
-void reportSaveFailure(const std::string& what, const std::string& path, int error) {
-    reportSaveFailure(what, path, std::string(std::strerror(error)));
-}
+// Why a save did not get through: the sentence said as it fails, and the cause alone, which
+// the count of plays lost as the game ends gives.
+struct SVGameData::SaveFailure {
+    std::string message;
+    std::string cause;
 
-void reportSaveFailure(const files::SaveOutcome& outcome, const std::string& target) {
-    switch (outcome.step) {
-    case files::SaveStep::Creating:
-        return reportSaveFailure("creating", outcome.temporary, outcome.error);
-    case files::SaveStep::Owning:
-        return reportSaveFailure("giving the owner of " + quoted(target) + " to", outcome.temporary, outcome.error);
-    case files::SaveStep::Writing:
-        return reportSaveFailure("writing", outcome.temporary, outcome.error);
-    case files::SaveStep::Copying:
-        return reportSaveFailure("copying " + quoted(target) + " to", outcome.copy, outcome.error);
-    case files::SaveStep::Renaming:
-        return reportSaveFailure("renaming " + quoted(outcome.temporary) + " to", target, outcome.error);
-    case files::SaveStep::RewritingInPlace:
-        return reportSaveFailure("rewriting in place", target, outcome.error);
+    // The file is there but refused: the plays wait in memory, as they do for any failure.
+    static SaveFailure keptInMemory(const std::string& why) {
+        return {"The scores of this play are kept in memory only: " + quoted(savePath()) + " " + why,
+                quoted(savePath()) + " " + why};
     }
-}
+    static SaveFailure untilLater(const std::string& sentence, const std::string& cause) {
+        return {sentence + "; the scores of this play are kept in memory until a later save", cause};
+    }
+    static SaveFailure step(const std::string& what, const std::string& path, const std::string& why) {
+        const std::string cause = what + " " + quoted(path) + " failed (" + why + ")";
+        return untilLater("Could not save the scores to " + quoted(savePath()) + ": " + cause, cause);
+    }
+    static SaveFailure step(const files::SaveOutcome& outcome, const std::string& target) {
+        const std::string why = std::strerror(outcome.error);
+        switch (outcome.step) {
+        case files::SaveStep::Creating:
+            return step("creating", outcome.temporary, why);
+        case files::SaveStep::Owning:
+            return step("giving the owner of " + quoted(target) + " to", outcome.temporary, why);
+        case files::SaveStep::Writing:
+            return step("writing", outcome.temporary, why);
+        case files::SaveStep::Copying:
+            return step("copying " + quoted(target) + " to", outcome.copy, why);
+        case files::SaveStep::Renaming:
+            return step("renaming " + quoted(outcome.temporary) + " to", target, why);
+        case files::SaveStep::RewritingInPlace:
+            return step("rewriting in place", target, why);
+        }
+        return step("saving", target, why);
+    }
+};
 
+namespace {
 }
 
 SVGameData* SVGameData::getSingleton() {
@@ -186,55 +199,56 @@ void SVGameData::saveResult(int stage) {
     mPending[2 * stage] = std::max(mPending[2 * stage], score);
     mPending[2 * stage + 1] = saturatingAdd(mPending[2 * stage + 1], score);
     ++mWaitingPlays;
-    writeWaitingPlays();
+    SaveFailure failure;
+    if (!writeWaitingPlays(failure))
+        logRecord(failure.message);
 }
 
 void SVGameData::saveWaitingPlays() {
-    if (mWaitingPlays == 0 || (mUnreadableReason.empty() && writeWaitingPlays()))
+    SaveFailure failure;
+    if (mWaitingPlays == 0 || writeWaitingPlays(failure))
         return;
-    logRecord(std::to_string(mWaitingPlays) + (mWaitingPlays == 1 ? " play was" : " plays were") +
-              " not saved to " + quoted(savePath()) + " and " + (mWaitingPlays == 1 ? "is" : "are") +
-              " lost as the game ends");
+    const bool one = mWaitingPlays == 1;
+    logRecord(std::to_string(mWaitingPlays) + (one ? " play was" : " plays were") + " not saved to " +
+              quoted(savePath()) + " and " + (one ? "is" : "are") + " lost as the game ends (" + failure.cause + ")");
 }
 
-bool SVGameData::writeWaitingPlays() {
-    const auto keptInMemory = [](const std::string& why) {
-        logRecord("The scores of this play are kept in memory only: " + quoted(savePath()) + " " + why);
+bool SVGameData::writeWaitingPlays(SaveFailure& failure) {
+    const auto failed = [&failure](const SaveFailure& why) {
+        failure = why;
         return false;
     };
     if (!mUnreadableReason.empty())
-        return keptInMemory("could not be read (" + mUnreadableReason + ")");
+        return failed(SaveFailure::keptInMemory("could not be read (" + mUnreadableReason + ")"));
 
     // Through a link, the file it points to is rewritten, with the temporary file beside it.
     std::string target;
     std::string why;
-    if (!files::followLinks(savePath(), target, why)) {
-        reportSaveFailure("following the link", savePath(), why);
-        return false;
-    }
+    if (!files::followLinks(savePath(), target, why))
+        return failed(SaveFailure::step("following the link", savePath(), why));
 
     // Under the lock the file is read again, so that what another game saved since this one
     // read it stays, with this play added. While another game holds it, that game may be
     // writing the temporary file: nothing is written nor removed until a later save.
     const files::FolderLock lock(target, true, kSavePatience);
     if (lock.busy()) {
-        logRecord("Could not lock the folder of " + quoted(savePath()) + ": another game is saving there" +
-                  kKeptUntilLater);
-        return false;
+        const std::string cause = "another game is saving there";
+        return failed(SaveFailure::untilLater("Could not lock the folder of " + quoted(savePath()) + ": " + cause, cause));
     }
     if (!lock.held())
         logRecord("Could not lock the folder of " + quoted(savePath()) + " (" + std::strerror(lock.error()) +
                   "): the scores are saved without the lock");
     const files::RecordRead read = readFile(target);
     if (read.state == files::RecordRead::State::Unreadable)
-        return keptInMemory("could not be read (" + mUnreadableReason + ")");
+        return failed(SaveFailure::keptInMemory("could not be read (" + mUnreadableReason + ")"));
     const struct stat* old = read.state == files::RecordRead::State::Read ? &read.attributes : nullptr;
     // Refused while its owner keeps it read-only, or while this user may not write it (it is
     // another user's): the plays wait in memory until a save gets through.
     if (old && !(old->st_mode & S_IWUSR))
-        return keptInMemory("is read-only");
+        return failed(SaveFailure::keptInMemory("is read-only"));
     if (old && !files::mayWrite(target) && errno == EACCES)
-        return keptInMemory("may not be written by this user (" + std::string(std::strerror(EACCES)) + ")");
+        return failed(SaveFailure::keptInMemory("may not be written by this user (" +
+                                                std::string(std::strerror(EACCES)) + ")"));
 
     int values[kValueCount];
     toFileOrder(bestScore, totalScore, values);
@@ -243,10 +257,8 @@ bool SVGameData::writeWaitingPlays() {
     const int badLine = old ? read.reading.badLine : 0;
     const files::SaveOutcome outcome =
         files::writeRecord(target, rules::saveFileText(values, kValueCount), old, badLine != 0);
-    if (outcome.error) {
-        reportSaveFailure(outcome, target);
-        return false;
-    }
+    if (outcome.error)
+        return failed(SaveFailure::step(outcome, target));
     if (!outcome.copy.empty())
         logRecord(quoted(savePath()) + " could not be read from line " + std::to_string(badLine) +
                   " on; its old bytes are kept in " + quoted(outcome.copy));

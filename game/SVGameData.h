@@ -52,8 +52,10 @@ private:
     // Reads the file `target` into the scores: what it holds, merged with the plays not yet
     // saved. When it cannot be read, `mUnreadableReason` says why and the scores stay.
     files::RecordRead readFile(const std::string& target);
-    // Saves what the record holds, with the plays waiting in memory; false when they still wait.
-    bool writeWaitingPlays();
+    struct SaveFailure;
+    // Saves what the record holds, with the plays waiting in memory; false, with why, when
+    // they still wait.
+    bool writeWaitingPlays(SaveFailure& failure);
 
     // Why "save.dat" could not be read, or empty. Once set, the scores live in memory only
     // for the rest of the process: a later save would overwrite what was never read.

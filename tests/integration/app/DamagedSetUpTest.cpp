@@ -631,6 +631,26 @@ TEST(DamagedSetUp, DamagedRecordIsNeverLost) {
          "The scores of this play are kept in memory only: \"save.dat\" may not be written by this user (Permission "
          "denied)",
          ""},
+        // Left by another user in a folder of the one who plays: followed, it would have root
+        // replace whatever it points to.
+        {"another user's link",
+         [](const std::string& data) {
+             fs::create_directory(data + "/records");
+             writeFile(data + "/records/victim.conf", "key=value\n");
+             ASSERT_EQ(chmod((data + "/records/victim.conf").c_str(), 0644), 0);
+             fs::create_symlink("records/victim.conf", data + "/save.dat");
+             ASSERT_EQ(lchown((data + "/save.dat").c_str(), 65534, 65534), 0);
+         },
+         false, true, "records/victim.conf", "key=value\n", 0644,
+         "The scores of this play are kept in memory only: \"save.dat\" could not be read (\"save.dat\" is a link of "
+         "another user's in a folder not theirs)",
+         ""},
+        // Blank lines by the megabyte after the values: not read to their end, and kept. The
+        // 64 KiB read are 24 bytes of values on 10 lines, then line feeds, each a line.
+        {"blank lines past the longest record", saveFile(kSavedScores + std::string(4 << 20, '\n'), 0644), false,
+         false, "save.dat", kSavedScores, 0644,
+         "\"save.dat\" could not be read from line 65523 on; its old bytes are kept in \"save.dat.bad\"",
+         kSavedScores + std::string(4 << 20, '\n')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -846,6 +866,75 @@ TEST(DamagedSetUp, FailedSaveKeepsThePlayForTheStageSelect) {
         EXPECT_EQ(occurrences(result.stderrText, c.message), 1) << result.stderrText;
         EXPECT_EQ(shown, "Water 1%  Best : 0") << "the stage select after the failed save";
         EXPECT_EQ(recordAfter, prepared);
+        EXPECT_EQ(occurrences(result.stderrText, "1 play was not saved to \"save.dat\" and is lost as the game ends"),
+                  1)
+            << result.stderrText;
+    }
+}
+
+// A play that a failed save kept is saved as the game ends, once the fault is gone: here mended
+// while the game shows the title, which is then left with Escape.
+TEST(DamagedSetUp, WaitingPlayIsSavedAsTheGameEnds) {
+    struct Case {
+        const char* name;
+        bool unprivileged;  // played as an ordinary user
+        std::function<void(const std::string& data)> make;
+        std::function<void(const std::string& data)> cure;
+        std::string message;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"a folder the player may not write", true,
+         [](const std::string& data) {
+             writeFile(data + "/Ogre.log", "");
+             fs::permissions(data + "/Ogre.log", fs::perms(0666));
+             fs::permissions(data, fs::perms(0555));
+         },
+         [](const std::string& data) { fs::permissions(data, fs::perms::all); },
+         "Could not save the scores to \"save.dat\": creating \"save.dat.tmp\" failed (Permission denied); the scores "
+         "of this play are kept in memory until a later save",
+         "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"},
+        {"temporary name taken by a folder", false,
+         [](const std::string& data) {
+             writeFile(data + "/save.dat", kSavedScores);
+             fs::create_directory(data + "/save.dat.tmp");
+         },
+         [](const std::string& data) { fs::remove(data + "/save.dat.tmp"); },
+         "Could not save the scores to \"save.dat\": creating \"save.dat.tmp\" failed (Is a directory); the scores of "
+         "this play are kept in memory until a later save",
+         kSavedScores},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unprivileged && geteuid() != 0) {
+            std::cout << "skipped \"" << c.name << "\": needs root\n";
+            continue;
+        }
+        RunOptions options = gameOptions();
+        options.unprivileged = c.unprivileged;
+        options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
+        options.timeoutSeconds = 150;
+        options.prepare = [&c](const std::string& root) { c.make(root + "/data"); };
+        bool cured = false;
+        options.drive = [&](RunningProgram& program) {
+            ASSERT_TRUE(program.waitForLog(kInputReady, 60));
+            ASSERT_TRUE(program.pressBrieflyUntil(
+                "Escape", [&] { return program.ogreLog().find(c.message) != std::string::npos; }, 60));
+            ASSERT_TRUE(program.pressBrieflyUntil(
+                "z", [&] { return program.ogreLog().find("Title scene begins") != std::string::npos; }, 30));
+            c.cure(program.treeRoot() + "/data");
+            cured = true;
+            program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 30);
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        EXPECT_TRUE(cured);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        EXPECT_EQ(occurrences(result.stderrText, c.message), 1) << result.stderrText;
+        EXPECT_EQ(regularFileBytes(result.workPath("save.dat")), c.saved);
+        EXPECT_EQ(result.stderrText.find("lost as the game ends"), std::string::npos) << result.stderrText;
+        EXPECT_FALSE(fs::exists(result.workPath("save.dat.tmp")));
     }
 }
 
