@@ -115,9 +115,6 @@ struct SVGameData::SaveFailure {
     }
 };
 
-namespace {
-}
-
 SVGameData* SVGameData::getSingleton() {
     static SVGameData* instance = new SVGameData();
     return instance;

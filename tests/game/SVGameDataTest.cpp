@@ -826,7 +826,11 @@ TEST_F(GameDataTest, TwoGamesInOneFolderBothCount) {
                 data->score = 1;
                 data->saveResult(0);
             }
-            _exit(0);
+            // A save that waited too long for the others keeps its play for the next one; the
+            // last play of each may need one more, as the game's end gives it.
+            for (int tries = 0; data->waitingPlays() > 0 && tries < 100; ++tries)
+                data->saveWaitingPlays();
+            _exit(data->waitingPlays() == 0 ? 0 : 1);
         }
         children.push_back(pid);
     }
