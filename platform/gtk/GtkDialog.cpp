@@ -22,13 +22,15 @@ std::string Internal::programFolderOverride()
 
 namespace {
 
-// The strip behind the picture buttons matches the pictures' corners.
+// The strip behind the picture buttons matches the pictures' corners. A picture button shows
+// its picture alone and the same in every state: the theme's looks for a button pointed at,
+// pressed, focused or in a window in the background (backgrounds, focus ring, picture
+// highlight and shadow, and their fades) would frame the picture once it has been clicked.
 const char* const kDialogCss =
     "window.launcher-dialog { background-color: #0f1729; }"
     "button.picture-button { padding: 0; margin: 0; border-width: 0; border-radius: 0;"
-    "  min-width: 0; min-height: 0; background: #0f1729; box-shadow: none; }"
-    "button.picture-button:hover { background: #1c2a4a; }"
-    "button.picture-button:active { background: #2b3f6b; }";
+    "  min-width: 0; min-height: 0; background: #0f1729; box-shadow: none; outline: none;"
+    "  transition: none; -gtk-icon-effect: none; -gtk-icon-shadow: none; }";
 
 std::string pageUri(const std::string& address)
 {

@@ -1,12 +1,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "launcher/ClauncherDlg.h"
+#include "launcher/resource.h"
+#include "platform/Dialog.h"
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/ProgramRunner.h"
 
@@ -75,6 +80,51 @@ int orangePixels(const TestSupport::RunningProgram& program, int x, int y, int w
         pclose(pipe);
     }
     return count;
+}
+
+// The raw RGB bytes of a screen rectangle, or "" when they cannot be read.
+std::string screenBytes(const TestSupport::RunningProgram& program, int x, int y, int w, int h)
+{
+    std::string command = "DISPLAY='" + program.display() + "' import -window root -crop " +
+                          std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
+                          "+" + std::to_string(y) + " -depth 8 rgb:- 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out.size() == std::size_t(w) * std::size_t(h) * 3 ? out : std::string();
+}
+
+int differingPixels(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return -1;
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < a.size(); i += 3)
+        if (a.compare(i, 3, b, i, 3) != 0)
+            ++count;
+    return count;
+}
+
+struct Rect {
+    int x, y, width, height;
+};
+
+// Where the dialog lays a control out, in pixels from its top left corner.
+Rect controlRect(int id)
+{
+    for (const Platform::DialogItem& item : ClauncherDlg::launcherTemplate().items) {
+        if (item.id != id)
+            continue;
+        int x = Platform::dialogUnitsToPixelsX(item.x), y = Platform::dialogUnitsToPixelsY(item.y);
+        return {x, y, Platform::dialogUnitsToPixelsX(item.x + item.width) - x,
+                Platform::dialogUnitsToPixelsY(item.y + item.height) - y};
+    }
+    return {0, 0, 0, 0};
 }
 
 std::string launcherWindow(TestSupport::RunningProgram& program, double seconds)
@@ -256,4 +306,114 @@ TEST(LauncherWindowTest, WithoutADisplayTheLauncherFails)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.stderrText.find("No display"), std::string::npos) << result.stderrText;
     TestSupport::removeTree(result);
+}
+
+// A picture button shows its picture and nothing else, whatever it went through: pointed at,
+// held, clicked, left, or clicked from the keyboard with the focus shown. The buttons used only
+// change the page, and the page that comes tells that the dialog has handled the click.
+TEST(LauncherWindowTest, ButtonsLookAfterAClickAsTheyDidBefore)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    TestSupport::RunOptions options = launcherOptions();
+    std::vector<std::string> screenshots;
+    options.drive = [&](TestSupport::RunningProgram& program) {
+        std::string window = launcherWindow(program, 30);
+        ASSERT_FALSE(window.empty()) << "no launcher window";
+        std::map<std::string, int> g = geometry(program, window);
+        const Rect browser = controlRect(IDC_BROWSER);
+        const Rect start = controlRect(IDC_START);
+        const Rect website = controlRect(IDC_WEBSITE);
+        const Rect manual = controlRect(IDC_MANUAL);
+        ASSERT_GT(start.height, 0);
+        auto row = [&] {
+            return screenBytes(program, g["X"], g["Y"] + start.y, browser.width, start.height);
+        };
+        // The title in the page's banner tells one page from the other.
+        auto title = [&] { return screenBytes(program, g["X"] + 16, g["Y"] + 6, 240, 40); };
+        auto pointAt = [&](const Rect& r) {
+            program.xdotool({"mousemove", "--sync", std::to_string(g["X"] + r.x + r.width / 2),
+                             std::to_string(g["Y"] + r.y + r.height / 2)});
+        };
+        auto pointAway = [&] { program.xdotool({"mousemove", "--sync", "0", "0"}); };
+        auto look = [&](const std::string& name) {
+            screenshots.push_back("buttons-" + name + ".png");
+            program.screenshot(program.workPath(screenshots.back()));
+        };
+
+        pointAway();
+        std::string banner;
+        ASSERT_TRUE(program.waitFor(
+            [&] { return isBannerBlue(banner = pixel(program, g["X"] + 400, g["Y"] + 12)); }, 30))
+            << "banner pixel " << banner;
+        std::string gamePage;
+        ASSERT_TRUE(program.waitFor(
+            [&] {
+                std::string previous = gamePage;
+                gamePage = title();
+                return !gamePage.empty() && gamePage == previous;
+            },
+            30));
+        const std::string before = row();
+        ASSERT_FALSE(before.empty());
+        look("before");
+        auto showsGamePage = [&] { return title() == gamePage; };
+        auto showsManual = [&] {
+            std::string t = title();
+            return !t.empty() && t != gamePage;
+        };
+
+        // How a step knows that the dialog has drawn what the step did.
+        enum class Drawn { WhenPageShows, WhenLookComesBack, UnknownWhileHeld };
+        struct Step {
+            const char* name;
+            std::function<void()> act;
+            Drawn drawn;
+            std::function<bool()> pageShown;
+        };
+        const Step steps[] = {
+            {"Manual clicked, the pointer still on it",
+             [&] { pointAt(manual); program.xdotool({"click", "1"}); }, Drawn::WhenPageShows, showsManual},
+            {"Manual left", pointAway, Drawn::WhenLookComesBack, nullptr},
+            {"Website held down", [&] { pointAt(website); program.xdotool({"mousedown", "1"}); },
+             Drawn::UnknownWhileHeld, nullptr},
+            {"Website let go, the pointer still on it", [&] { program.xdotool({"mouseup", "1"}); },
+             Drawn::WhenPageShows, showsGamePage},
+            {"Website left", pointAway, Drawn::WhenLookComesBack, nullptr},
+            // From Website the next tab stop is Manual; a key shows the focus from then on.
+            {"Manual clicked from the keyboard, its focus shown",
+             [&] { program.xdotool({"windowfocus", "--sync", window, "key", "Tab", "Return"}); },
+             Drawn::WhenPageShows, showsManual},
+        };
+        int number = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            std::string now;
+            switch (step.drawn) {
+            case Drawn::WhenPageShows:
+                EXPECT_TRUE(program.waitFor(step.pageShown, 20)) << "the dialog did not answer";
+                now = row();
+                break;
+            case Drawn::WhenLookComesBack:
+                program.waitFor([&] { return differingPixels(now = row(), before) == 0; }, 10);
+                break;
+            case Drawn::UnknownWhileHeld:
+                // Nothing tells when a press has been drawn: a few looks while it is held.
+                for (int i = 0; i < 4; ++i)
+                    if (differingPixels(now = row(), before) != 0)
+                        break;
+                break;
+            }
+            look(std::to_string(++number));
+            EXPECT_EQ(differingPixels(now, before), 0) << "pixels of the button row unlike before";
+        }
+        pointAway();
+        program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
+    };
+    TestSupport::RunResult result = TestSupport::runProgram(options);
+
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    TestSupport::keepTreeForALookOrRemove(result, screenshots);
 }
