@@ -199,8 +199,9 @@ TEST_P(EveryStage, PlaysToItsEndAndIsRecorded)
         if (!ended) {
             escaped = holdUntil(program, "Escape", [&] { return program.ogreLog().find(ends) != std::string::npos; });
         }
-        program.waitFor([&] { return modified(program.workPath("save.dat")) != before; }, 30);
-        pause(1);
+        // Escape at once: the result records the play as it opens and quits on Escape from its
+        // first half second, before a Z press still in flight (a busy machine can deliver its
+        // release late) reaches the result's two seconds and goes on into a second play.
         holdUntil(program, "Escape", [&] { return program.exited(); });
     };
     RunResult result = runProgram(options);
