@@ -2,10 +2,8 @@
 
 #include "game/app/SVScriptReports.h"
 
-#include <OgreCompositorManager.h>
 #include <OgreException.h>
 #include <OgreFontManager.h>
-#include <OgreGpuProgramManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreOverlayManager.h>
 #include <OgreParticleSystemManager.h>
@@ -19,11 +17,13 @@ namespace {
 
 const char* const kEndWord = "end";
 
-// The managers' indexes only: nothing is loaded for the check.
+// The managers' indexes only: nothing is loaded for the check. The game copes without a
+// compositor (no bloom) and the materials say which of their programs they lack, so those
+// are listed, for their scripts' errors, but not looked up.
 struct Kind {
     const char* keyword;
     const char* described;
-    bool (*defined)(const std::string& name);
+    bool (*defined)(const std::string& name);  // nullptr: not looked up
 };
 
 const Kind kKinds[] = {
@@ -35,12 +35,9 @@ const Kind kKinds[] = {
      [](const std::string& name) { return Ogre::OverlayManager::getSingleton().getByName(name) != nullptr; }},
     {"font", "font",
      [](const std::string& name) { return Ogre::FontManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT); }},
-    {"compositor", "compositor",
-     [](const std::string& name) { return Ogre::CompositorManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT); }},
-    {"vertex_program", "vertex program",
-     [](const std::string& name) { return bool(Ogre::GpuProgramManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT)); }},
-    {"fragment_program", "fragment program",
-     [](const std::string& name) { return bool(Ogre::GpuProgramManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT)); }},
+    {"compositor", "compositor", nullptr},
+    {"vertex_program", "vertex program", nullptr},
+    {"fragment_program", "fragment program", nullptr},
 };
 
 const Kind* kindOf(const std::string& keyword) {
@@ -134,7 +131,8 @@ void SVScriptManifest::check(SVScriptReports& reports) const {
         const Definition* firstMissing = nullptr;
         std::size_t missing = 0;
         for (const Definition* d : definitions) {
-            if (!kindOf(d->kind)->defined(d->name) && !missing++)
+            const Kind* kind = kindOf(d->kind);
+            if (kind->defined && !kind->defined(d->name) && !missing++)
                 firstMissing = d;
         }
         std::string undefined;

@@ -116,7 +116,8 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
     const std::vector<Case> cases = {
         {"read cleanly, all defined", {{"fine.material", "material fine/one\n{\n}\nmaterial fine/two\n{\n}\n"}},
          "fine.material\tmaterial\tfine/one\nfine.material\tmaterial\tfine/two\n", "", "", "", ""},
-        // What each kind's manager holds, and the words each is named with.
+        // What each kind's manager holds, and the words each is named with. The game copes
+        // without a compositor or a program: they are not looked up.
         {"every kind",
          {{"kinds.material", "material kinds/material\n{\n}\n"},
           {"kinds.particle", "particle_system kinds/particle\n{\n}\n"},
@@ -131,10 +132,7 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          "Script kinds.material" + notDefined + "material kinds/material_gone (is the file damaged?). "
          "Script kinds.particle" + notDefined + "particle template kinds/particle_gone (is the file damaged?). "
          "Script kinds.overlay" + notDefined + "overlay kinds/overlay_gone (is the file damaged?). "
-         "Script kinds.fontdef" + notDefined + "font kinds/font_gone (is the file damaged?). "
-         "Script kinds.compositor" + notDefined + "compositor kinds/compositor_gone (is the file damaged?). "
-         "Script kinds.program" + notDefined + "vertex program kinds/vertex_gone nor 1 more of its definitions "
-         "(is the file damaged?)",
+         "Script kinds.fontdef" + notDefined + "font kinds/font_gone (is the file damaged?)",
          "", ""},
         // The engine reads a header with no block after it without a word.
         {"cut after a header", {{"header.particle", "particle_system header/one\n{\n}\nparticle_system header/two\n"}},
@@ -172,6 +170,8 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          {{"listed.material", "material listed/one\n{\n}\n"},
           {"stray.material", "material stray/one\n{\n    tecnique\n    {\n    }\n}\n"}},
          "listed.material\tmaterial\tlisted/one\n", "", "", "", "Script stray.material" + isDamaged},
+        {"an error in a listed compositor", {{"bloom.compositor", "compositor bloom/one\n{\n    tecnique\n    {\n    }\n}\n"}},
+         "bloom.compositor\tcompositor\tbloom/one\n", "", "Script bloom.compositor" + isDamaged, "bloom.compositor(3)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
