@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -935,7 +936,7 @@ TEST(DamagedSetUp, TwoGamesInOneFolderBothCount) {
     const std::string saved = "0\n30000\n-1\n0\n-1\n0\n-1\n0\n-1\n0\n";
     first.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(program.waitForOutput(kInputReady, 60));
-        bool firstSaved = false;
+        std::atomic<bool> firstSaved{false};
         RunOptions other = gameOptions();
         other.env.push_back({"SOLVANE_ACTION_STAGE", "1"});
         other.timeoutSeconds = 150;
@@ -943,7 +944,7 @@ TEST(DamagedSetUp, TwoGamesInOneFolderBothCount) {
         other.drive = [&](RunningProgram& game) {
             ASSERT_TRUE(game.waitForOutput(kInputReady, 60));
             // Both have read the file; this one ends its play of Earth after the other's.
-            ASSERT_TRUE(game.waitFor([&] { return firstSaved; }, 90));
+            ASSERT_TRUE(game.waitFor([&] { return firstSaved.load(); }, 90));
             ASSERT_TRUE(game.pressBrieflyUntil("Escape", [&] { return game.output().find("Stage 1 ends") != std::string::npos; }, 60));
             ASSERT_TRUE(game.pressBrieflyUntil(
                 "z", [&] { return game.output().find("Title scene begins") != std::string::npos; }, 30));
