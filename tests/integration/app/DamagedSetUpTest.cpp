@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -393,6 +394,10 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         const char* stage;        // nullptr: from the title
         std::string message;      // once on stderr and in the log
         std::string where;        // the script's file and line, after the message on its line
+        // The engine's font load leaves FreeType's library unfreed when the face cannot be
+        // opened. FreeType's frames stop the sanitizer's fast unwinder, and the leak is
+        // suppressed by the FreeType entry it goes through only when the whole stack is seen.
+        bool unwindFully = false;
     };
     std::string particleCut, materialCut, materialKeyword, overlayCut, fontDefinitionCut, itemsHalf, shotsHalf,
         enemiesHalf, stageSelectHalf, coreHalf;
@@ -404,11 +409,12 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         {"updraft mesh of zeros", zeroed("up_box.mesh"), "1",
          "Mesh up_box.mesh of resource group General could not be read (is the file damaged?): ", ""},
         {"text font of zeros", zeroed("DejaVuSans.ttf"), nullptr,
-         "Font SVFont of resource group General could not be made from DejaVuSans.ttf (is the file damaged?): ", ""},
+         "Font SVFont of resource group General could not be made from DejaVuSans.ttf (is the file damaged?): ", "",
+         true},
         {"title font of zeros", zeroed("DejaVuSans-Bold.ttf"), nullptr,
          "Font SVFontBold of resource group General could not be made from DejaVuSans-Bold.ttf (is the file "
          "damaged?): ",
-         ""},
+         "", true},
         {"particle script cut inside a template",
          cutAfterOpening("action.particle", "particle_system solvane/powder", particleCut), "0",
          "Script action.particle" + scriptDamaged, particleCut},
@@ -453,6 +459,9 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
             options.env.push_back({"SOLVANE_ACTION_STAGE", c.stage});
         options.timeoutSeconds = 60;
         options.prepare = c.damage;
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        if (c.unwindFully && sanitizer)
+            options.env.push_back({"ASAN_OPTIONS", std::string(sanitizer) + ":fast_unwind_on_malloc=0"});
         const RunResult result = TestSupport::runProgram(options);
         Cleanup cleanup{result};
         expectRefusedStart(result, c.message);
