@@ -48,7 +48,8 @@ void SVScriptReports::scriptParseStarted(const Ogre::String& scriptName, bool&) 
     mScript = scriptName;
 }
 
-// A script skipped by an earlier listener is never started for this one: it is met here.
+// Met as it ends, read or skipped: a listener that skips a script may do so before this one
+// hears it start.
 void SVScriptReports::scriptParseEnded(const Ogre::String& scriptName, bool skipped) {
     mMet.push_back({scriptName, mGroup, skipped});
     mScript.clear();
