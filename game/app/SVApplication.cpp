@@ -11,6 +11,7 @@
 #include "game/render/SVTextureMipmaps.h"
 #include "game/scenes/SVOpeningFrameListener.h"
 #include "game/app/SVProgram.h"
+#include "game/app/SVScriptManifest.h"
 #include "game/SVWorld.h"
 #include "game/rules/FramePacing.h"
 #include "platform/Window.h"
@@ -50,6 +51,7 @@ namespace Solvane {
 namespace {
 
 const char* const kResourcesFile = "resources.cfg";
+const char* const kScriptManifestFile = "scripts.manifest";
 const char* const kPluginsFile = "Plugins.cfg";
 const char* const kLogFile = "Ogre.log";
 const char* const kFixedFrameTimeVariable = "SOLVANE_FIXED_FRAME_TIME";
@@ -345,13 +347,19 @@ void SVApplication::createWorld() {
     world = new SVWorld(sceneManager, 0);
 }
 
+// The data set is checked whole before the first scene: a script the engine could not read,
+// or read only in part, is named here rather than when the play first needs what it lost.
 void SVApplication::loadResources() {
+    requireRegularFile(kScriptManifestFile, "SVApplication::loadResources");
+    const SVScriptManifest manifest =
+        SVScriptManifest::parse(readWholeFile(kScriptManifestFile), kScriptManifestFile);
     const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
     const SVDeferredPictures deferred;
     {
         const SVScriptReports::Watch watch(mScriptReports);
         Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     }
+    manifest.check(mScriptReports);
     // Every scene fades with this curtain: locations that hold the wrong things show here,
     // naming what was searched, rather than as a missing overlay of the first scene.
     if (!Ogre::OverlayManager::getSingleton().getByName(kFadeOverlayName))

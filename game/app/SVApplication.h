@@ -45,8 +45,8 @@ public:
     virtual void createSoundManager();
     void createFrameListener();
 
-    // The scripts the engine reported as it read them, for the message of a game that ends
-    // on what they failed to define; empty when none was.
+    // The scripts the engine reported as it read them and the check at start did not name,
+    // for the message of a game that ends on what they failed to define; empty when none was.
     std::string damagedScripts() const { return mScriptReports.describe(); }
 
     Ogre::Root* root = nullptr;

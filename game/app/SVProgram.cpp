@@ -175,7 +175,8 @@ int programMain(const std::string& commandLine) {
         fatal = "Unknown exception";
     }
     if (failed) {
-        // A damaged script surfaces as what it failed to define: name the script as well.
+        // The check at start names the data set's own damaged scripts; any other, or one read
+        // before the set-up failed, surfaces as what it failed to define: name it as well.
         const std::string scripts = gameApplication->damagedScripts();
         if (!scripts.empty())
             fatal += ". " + scripts;

@@ -48,7 +48,10 @@ void SVScriptReports::scriptParseStarted(const Ogre::String& scriptName, bool&) 
     mScript = scriptName;
 }
 
-void SVScriptReports::scriptParseEnded(const Ogre::String&, bool) {
+// Met as it ends, read or skipped: a listener that skips a script may do so before this one
+// hears it start.
+void SVScriptReports::scriptParseEnded(const Ogre::String& scriptName, bool skipped) {
+    mMet.push_back({scriptName, mGroup, skipped});
     mScript.clear();
 }
 
@@ -69,18 +72,43 @@ void SVScriptReports::messageLogged(const Ogre::String& message, Ogre::LogMessag
     mReports.push_back({mScript, mGroup, error, 0});
 }
 
+std::string SVScriptReports::sentence(const Report& r) {
+    std::string text = "Script " + r.script + " of resource group " + r.group + " is damaged: " + r.first;
+    if (r.more == 1)
+        text += " (and 1 more error)";
+    else if (r.more > 1)
+        text += " (and " + std::to_string(r.more) + " more errors)";
+    return text;
+}
+
 std::string SVScriptReports::describe() const {
     std::string text;
     for (const Report& r : mReports) {
+        if (r.told)
+            continue;
         if (!text.empty())
             text += ". ";
-        text += "Script " + r.script + " of resource group " + r.group + " is damaged: " + r.first;
-        if (r.more == 1)
-            text += " (and 1 more error)";
-        else if (r.more > 1)
-            text += " (and " + std::to_string(r.more) + " more errors)";
+        text += sentence(r);
     }
     return text;
+}
+
+std::string SVScriptReports::tell(const std::string& script, const std::string& group) {
+    for (Report& r : mReports) {
+        if (r.script == script && r.group == group) {
+            r.told = true;
+            return sentence(r);
+        }
+    }
+    return "";
+}
+
+const SVScriptReports::Met* SVScriptReports::met(const std::string& script) const {
+    for (const Met& m : mMet) {
+        if (m.script == script)
+            return &m;
+    }
+    return nullptr;
 }
 
 }

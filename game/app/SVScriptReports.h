@@ -9,12 +9,12 @@
 
 namespace Solvane {
 
-// The errors the engine reports while it reads the scripts of the resource groups. A damaged
-// script is read as far as it goes and the game starts; what it failed to define surfaces
-// later as a missing material, template, overlay or font, in words that name no file. Which
-// script and line went wrong the engine says only in its log, as it reads them (its lexer's
-// unmatched brackets reach no compiler listener), so the errors are taken from there: those
-// logged while a script is read that name that script.
+// The errors the engine reports while it reads the scripts of the resource groups, and which
+// scripts the groups came to. A damaged script is read as far as it goes and the engine goes
+// on; what it failed to define would surface later as a missing material, template, overlay
+// or font, in words that name no file. Which script and line went wrong the engine says only
+// in its log, as it reads them (its lexer's unmatched brackets reach no compiler listener), so
+// the errors are taken from there: those logged while a script is read that name that script.
 class SVScriptReports : public Ogre::ResourceGroupListener, public Ogre::LogListener {
 public:
     SVScriptReports() = default;
@@ -46,10 +46,22 @@ public:
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool maskDebug,
                        const Ogre::String& logName, bool& skipThisMessage) override;
 
-    // One sentence for each script that was reported, in the order they were read:
-    // "Script S of resource group G is damaged: <the engine's first error>", with the count
-    // of the others after it. Empty when no script was reported.
+    // One sentence for each script that was reported and not yet told, in the order they were
+    // read: "Script S of resource group G is damaged: <the engine's first error>", with the
+    // count of the others after it. Empty when there is none.
     std::string describe() const;
+    // The sentence of `script` of `group` alone, which describe leaves out from now on; empty
+    // when it was not reported.
+    std::string tell(const std::string& script, const std::string& group);
+
+    // A script that a resource group came to, whether read or skipped by a listener.
+    struct Met {
+        std::string script;
+        std::string group;
+        bool skipped = false;
+    };
+    // The first group that came to `script`; nullptr when none did.
+    const Met* met(const std::string& script) const;
 
 private:
     struct Report {
@@ -57,9 +69,12 @@ private:
         std::string group;
         std::string first;
         int more = 0;
+        bool told = false;
     };
+    static std::string sentence(const Report& report);
 
     std::vector<Report> mReports;
+    std::vector<Met> mMet;
     std::string mGroup;
     std::string mScript;  // the script being read; empty between scripts
     Ogre::Log* mLog = nullptr;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -32,6 +35,8 @@ namespace {
 
 const char* const kInputReady = "Input: keyboard";
 const char* const kSavedScores = "100\n200\n0\n0\n0\n0\n0\n0\n0\n0\n";
+// What the data set's scripts define, as the build listed it.
+const char* const kScriptManifest = "scripts.manifest";
 
 struct Cleanup {
     const RunResult& result;
@@ -197,14 +202,19 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
         std::function<void(const std::string& root)> damage;
         const char* message;
     };
+    // Renamed in the list of what the scripts define as well: a whole data set that lacks the
+    // overlay, which only the scene that needs it finds missing.
     const auto renameOverlay = [](const std::string& from, const std::string& to) {
         return [from, to](const std::string& root) {
-            const std::string path = dataPath(root, "media/action.overlay");
-            std::string script = readFile(path);
-            const std::size_t at = script.find("overlay " + from + "\n");
-            ASSERT_NE(at, std::string::npos) << from;
-            script.replace(at, from.size() + 9, "overlay " + to + "\n");
-            writeFile(path, script);
+            const auto rename = [](const std::string& path, const std::string& was, const std::string& now) {
+                std::string text = readFile(path);
+                const std::size_t at = text.find(was);
+                ASSERT_NE(at, std::string::npos) << was;
+                text.replace(at, was.size(), now);
+                writeFile(path, text);
+            };
+            rename(dataPath(root, "media/action.overlay"), "overlay " + from + "\n", "overlay " + to + "\n");
+            rename(dataPath(root, kScriptManifest), "\toverlay\t" + from + "\n", "\toverlay\t" + to + "\n");
         };
     };
     const Case cases[] = {
@@ -338,15 +348,59 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
             writeFile(path, script);
         };
     };
+    // The script's first half; `where` is the line of the block it leaves open when that is
+    // the only one (for several the engine gives no line).
+    const auto cutInHalf = [](const std::string& media, std::string& where) {
+        const std::string script = readFile(TestSupport::builtTree() + "/data/media/" + media);
+        const std::string kept = script.substr(0, script.size() / 2);
+        std::vector<int> open;
+        int line = 1;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (kept.compare(i, 2, "//") == 0)
+                i = std::min(kept.find('\n', i), kept.size()) - 1;
+            else if (kept[i] == '\n')
+                ++line;
+            else if (kept[i] == '{')
+                open.push_back(line);
+            else if (kept[i] == '}' && !open.empty())
+                open.pop_back();
+        }
+        where = open.size() == 1 ? media + ":" + std::to_string(open[0]) : "";
+        return [media, kept](const std::string& root) { writeFile(dataPath(root, "media/" + media), kept); };
+    };
+    // The script ends with `header`'s line: the engine reads it without a word.
+    const auto cutAfterHeader = [](const std::string& media, const std::string& header) {
+        return [media, header](const std::string& root) {
+            const std::string path = dataPath(root, "media/" + media);
+            const std::string script = readFile(path);
+            const std::size_t at = script.find("\n" + header + "\n");
+            ASSERT_NE(at, std::string::npos);
+            writeFile(path, script.substr(0, at + header.size() + 2));
+        };
+    };
+    const auto manifestAs = [](std::function<std::string(const std::string&)> damage) {
+        return [damage](const std::string& root) {
+            const std::string path = dataPath(root, kScriptManifest);
+            writeFile(path, damage(readFile(path)));
+        };
+    };
     const std::string scriptDamaged = " of resource group General is damaged: ";
+    const std::string doesNotDefine = " of resource group General does not define ";
+    const std::string manifestDamaged =
+        std::string("\"") + kScriptManifest + "\", the list of what the data set's scripts define, is damaged: ";
     struct Case {
         const char* name;
         std::function<void(const std::string& root)> damage;
         const char* stage;        // nullptr: from the title
         std::string message;      // once on stderr and in the log
         std::string where;        // the script's file and line, after the message on its line
+        // The engine's font load leaves FreeType's library unfreed when the face cannot be
+        // opened. FreeType's frames stop the sanitizer's fast unwinder, and the leak is
+        // suppressed by the FreeType entry it goes through only when the whole stack is seen.
+        bool unwindFully = false;
     };
-    std::string particleCut, materialCut, materialKeyword, overlayCut, fontDefinitionCut;
+    std::string particleCut, materialCut, materialKeyword, overlayCut, fontDefinitionCut, itemsHalf, shotsHalf,
+        enemiesHalf, stageSelectHalf, coreHalf;
     const std::vector<Case> cases = {
         {"player mesh of zeros", zeroed("solvane.mesh"), "0",
          "Mesh solvane.mesh of resource group General could not be read (is the file damaged?): ", ""},
@@ -355,11 +409,12 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         {"updraft mesh of zeros", zeroed("up_box.mesh"), "1",
          "Mesh up_box.mesh of resource group General could not be read (is the file damaged?): ", ""},
         {"text font of zeros", zeroed("DejaVuSans.ttf"), nullptr,
-         "Font SVFont of resource group General could not be made from DejaVuSans.ttf (is the file damaged?): ", ""},
+         "Font SVFont of resource group General could not be made from DejaVuSans.ttf (is the file damaged?): ", "",
+         true},
         {"title font of zeros", zeroed("DejaVuSans-Bold.ttf"), nullptr,
          "Font SVFontBold of resource group General could not be made from DejaVuSans-Bold.ttf (is the file "
          "damaged?): ",
-         ""},
+         "", true},
         {"particle script cut inside a template",
          cutAfterOpening("action.particle", "particle_system solvane/powder", particleCut), "0",
          "Script action.particle" + scriptDamaged, particleCut},
@@ -373,6 +428,29 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          "Script action.overlay" + scriptDamaged, overlayCut},
         {"font definition cut inside a font", cutAfterOpening("fonts.fontdef", "font SVFontBold", fontDefinitionCut),
          nullptr, "Script fonts.fontdef" + scriptDamaged, fontDefinitionCut},
+        // Without the check at start these end the game only when the play first needs what
+        // they lost, or never.
+        {"item effects cut in half", cutInHalf("items.particle", itemsHalf), nullptr,
+         "Script items.particle" + doesNotDefine, itemsHalf},
+        {"shot effects cut in half", cutInHalf("shots.particle", shotsHalf), nullptr,
+         "Script shots.particle" + doesNotDefine, shotsHalf},
+        {"enemy effects cut in half", cutInHalf("enemies.particle", enemiesHalf), nullptr,
+         "Script enemies.particle" + doesNotDefine, enemiesHalf},
+        {"stage select overlay cut in half", cutInHalf("stages.overlay", stageSelectHalf), nullptr,
+         "Script stages.overlay" + doesNotDefine, stageSelectHalf},
+        {"probe effect cut in half", cutInHalf("core.particle", coreHalf), nullptr,
+         "Script core.particle" + doesNotDefine, coreHalf},
+        {"particle script cut after a header",
+         cutAfterHeader("action.particle", "particle_system solvane/powder"), nullptr,
+         "Script action.particle" + doesNotDefine + "particle template solvane/powder", ""},
+        {"no list of the scripts' definitions", [](const std::string& root) { fs::remove(dataPath(root, kScriptManifest)); },
+         nullptr, std::string("Cannot read \"") + kScriptManifest + "\": No such file or directory", ""},
+        {"list of the scripts' definitions cut in half",
+         manifestAs([](const std::string& list) { return list.substr(0, list.size() / 2); }), nullptr,
+         manifestDamaged, ""},
+        {"list of the scripts' definitions of zeros",
+         manifestAs([](const std::string& list) { return std::string(list.size(), '\0'); }), nullptr,
+         manifestDamaged + "line 1 is not a script, a kind and a name", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,6 +459,9 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
             options.env.push_back({"SOLVANE_ACTION_STAGE", c.stage});
         options.timeoutSeconds = 60;
         options.prepare = c.damage;
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        if (c.unwindFully && sanitizer)
+            options.env.push_back({"ASAN_OPTIONS", std::string(sanitizer) + ":fast_unwind_on_malloc=0"});
         const RunResult result = TestSupport::runProgram(options);
         Cleanup cleanup{result};
         expectRefusedStart(result, c.message);
@@ -953,7 +1034,7 @@ TEST(DamagedSetUp, TwoGamesInOneFolderBothCount) {
     const std::string saved = "0\n30000\n-1\n0\n-1\n0\n-1\n0\n-1\n0\n";
     first.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(program.waitForOutput(kInputReady, 60));
-        bool firstSaved = false;
+        std::atomic<bool> firstSaved{false};
         RunOptions other = gameOptions();
         other.env.push_back({"SOLVANE_ACTION_STAGE", "1"});
         other.timeoutSeconds = 150;
@@ -961,7 +1042,7 @@ TEST(DamagedSetUp, TwoGamesInOneFolderBothCount) {
         other.drive = [&](RunningProgram& game) {
             ASSERT_TRUE(game.waitForOutput(kInputReady, 60));
             // Both have read the file; this one ends its play of Earth after the other's.
-            ASSERT_TRUE(game.waitFor([&] { return firstSaved; }, 90));
+            ASSERT_TRUE(game.waitFor([&] { return firstSaved.load(); }, 90));
             ASSERT_TRUE(game.pressBrieflyUntil("Escape", [&] { return game.output().find("Stage 1 ends") != std::string::npos; }, 60));
             ASSERT_TRUE(game.pressBrieflyUntil(
                 "z", [&] { return game.output().find("Title scene begins") != std::string::npos; }, 30));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Solvane {
+
+class SVScriptReports;
+
+// What each script of the data set defines, as the build listed it from the scripts, and the
+// check at start that all of it is there. A damaged script is otherwise found only when
+// something it should define is first asked for, often deep into a play, or never; a script
+// cut right after a header leaves the engine saying nothing at all.
+class SVScriptManifest {
+public:
+    struct Definition {
+        std::string script;
+        std::string kind;  // the script's keyword: "material", "particle_system", ...
+        std::string name;
+    };
+
+    // The list in `text`, the contents of `file`: one definition a line, script, kind and name
+    // tab separated, then "end" and their count. A list that is cut short, holds a line that is
+    // no definition or a kind the check does not know is refused, naming `file` and the line.
+    static SVScriptManifest parse(const std::string& text, const std::string& file);
+
+    // After the resource groups are initialised: ends the game (an Ogre exception) naming each
+    // listed script that the engine reported errors in or that does not define all it should,
+    // with the engine's first error; the reports told so are left out of their description
+    // from then on. A script a listener skipped on purpose is not checked. A script that no
+    // group came to is named only when another listed script was read: when none was, the
+    // resource locations hold the wrong things, which is for the caller to say of them.
+    void check(SVScriptReports& reports) const;
+
+    const std::vector<Definition>& definitions() const { return mDefinitions; }
+
+private:
+    std::vector<Definition> mDefinitions;
+};
+
+}

@@ -1,0 +1,218 @@
+// The list of what the data set's scripts define, refused when it is damaged, and the check
+// at start against what the engine read: each script that failed is named, with the engine's
+// first error where it reported one.
+#include "game/app/SVScriptManifest.h"
+
+#include "game/app/SVScriptReports.h"
+#include "tests/support/HeadlessOgre.h"
+#include "tests/support/ScratchDir.h"
+
+#include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using Solvane::SVScriptManifest;
+using Solvane::SVScriptReports;
+
+namespace {
+
+const char* const kGroup = "ScriptManifestTest";
+const char* const kFile = "scripts.manifest";
+
+std::string damaged(const std::string& why) {
+    return std::string("\"") + kFile + "\", the list of what the data set's scripts define, is damaged: " + why;
+}
+
+TEST(ScriptManifest, ReadsAWholeListAndRefusesADamagedOneNamingTheLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t definitions;  // of a list taken
+        std::string refusal;      // empty: taken
+    };
+    const std::string two = "a.material\tmaterial\ta/one\nb.particle\tparticle_system\tb/two\n";
+    const Case cases[] = {
+        {"whole", two + "end\t2\n", 2, ""},
+        {"nothing to check", "end\t0\n", 0, ""},
+        {"empty", "", 0, damaged("it is empty")},
+        {"cut before its end line", two, 0, damaged("it is cut short: no end line after line 2")},
+        {"cut inside a line", two + "c.overlay\tover", 0, damaged("line 3 is not a script, a kind and a name")},
+        {"cut inside its end line", two + "end\t", 0, damaged("its end line does not count the 2 definitions before it")},
+        {"lines lost before its end line", two + "end\t3\n", 0,
+         damaged("its end line does not count the 2 definitions before it")},
+        {"a count that is no number", two + "end\t2x\n", 0,
+         damaged("its end line does not count the 2 definitions before it")},
+        {"a line after its end line", two + "end\t2\nc.overlay\toverlay\tc/three\n", 0,
+         damaged("line 4 follows its end line")},
+        {"an empty field", "a.material\t\ta/one\nend\t1\n", 0, damaged("line 1 is not a script, a kind and a name")},
+        {"an empty line", "a.material\tmaterial\ta/one\n\nend\t1\n", 0,
+         damaged("line 2 is not a script, a kind and a name")},
+        {"a kind the check does not know", "a.material\tsampler\ta/one\nend\t1\n", 0,
+         damaged("line 1 names a kind of definition the game does not check: sampler")},
+        {"zeros", std::string(40, '\0'), 0, damaged("line 1 is not a script, a kind and a name")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const SVScriptManifest manifest = SVScriptManifest::parse(c.text, kFile);
+            EXPECT_EQ(c.refusal, "") << "taken";
+            EXPECT_EQ(manifest.definitions().size(), c.definitions);
+        } catch (const Ogre::Exception& e) {
+            EXPECT_EQ(e.getDescription(), c.refusal);
+        }
+    }
+    const SVScriptManifest manifest = SVScriptManifest::parse(two + "end\t2\n", kFile);
+    ASSERT_EQ(manifest.definitions().size(), 2u);
+    EXPECT_EQ(manifest.definitions()[1].script, "b.particle");
+    EXPECT_EQ(manifest.definitions()[1].kind, "particle_system");
+    EXPECT_EQ(manifest.definitions()[1].name, "b/two");
+}
+
+// Skips one script by name, as the high-quality scripts are skipped in normal quality.
+class SkipScript : public Ogre::ResourceGroupListener {
+public:
+    explicit SkipScript(std::string script) : mScript(std::move(script)) {
+        Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(this);
+    }
+    ~SkipScript() override { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener(this); }
+    void scriptParseStarted(const Ogre::String& scriptName, bool& skipThisScript) override {
+        if (scriptName == mScript)
+            skipThisScript = true;
+    }
+
+private:
+    std::string mScript;
+};
+
+// Names are unique across the cases: the engine keeps some definitions after their group goes.
+TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
+    TestSupport::HeadlessOgre::get();
+    const std::string group = kGroup;
+    const std::string notDefined = " of resource group " + group + " does not define ";
+    const std::string isDamaged = " of resource group " + group + " is damaged: ";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> scripts;  // file, text
+        std::string list;               // the lines before the end line
+        std::string skipped;            // a script a listener skips; empty: none
+        std::string message;            // empty: the check passes
+        std::string engineError;        // empty: the message is whole; else what follows it holds this
+        std::string left;               // what the reports still describe after the check
+    };
+    const std::string everyKind =
+        "kinds.material\tmaterial\tkinds/material\nkinds.material\tmaterial\tkinds/material_gone\n"
+        "kinds.particle\tparticle_system\tkinds/particle\nkinds.particle\tparticle_system\tkinds/particle_gone\n"
+        "kinds.overlay\toverlay\tkinds/overlay\nkinds.overlay\toverlay\tkinds/overlay_gone\n"
+        "kinds.fontdef\tfont\tkinds/font\nkinds.fontdef\tfont\tkinds/font_gone\n"
+        "kinds.compositor\tcompositor\tkinds/compositor\nkinds.compositor\tcompositor\tkinds/compositor_gone\n"
+        "kinds.program\tvertex_program\tkinds/vertex\nkinds.program\tvertex_program\tkinds/vertex_gone\n"
+        "kinds.program\tfragment_program\tkinds/fragment\nkinds.program\tfragment_program\tkinds/fragment_gone\n";
+    const std::vector<Case> cases = {
+        {"read cleanly, all defined", {{"fine.material", "material fine/one\n{\n}\nmaterial fine/two\n{\n}\n"}},
+         "fine.material\tmaterial\tfine/one\nfine.material\tmaterial\tfine/two\n", "", "", "", ""},
+        // What each kind's manager holds, and the words each is named with. The game copes
+        // without a compositor or a program: they are not looked up.
+        {"every kind",
+         {{"kinds.material", "material kinds/material\n{\n}\n"},
+          {"kinds.particle", "particle_system kinds/particle\n{\n}\n"},
+          {"kinds.overlay", "overlay kinds/overlay\n{\n}\n"},
+          {"kinds.fontdef", "font kinds/font\n{\n    type truetype\n    source none.ttf\n    size 10\n}\n"},
+          {"kinds.compositor",
+           "compositor kinds/compositor\n{\n    technique\n    {\n        target_output\n        {\n"
+           "            input previous\n        }\n    }\n}\n"},
+          {"kinds.program", "vertex_program kinds/vertex glsl\n{\n    source none.vert\n}\n"
+                            "fragment_program kinds/fragment glsl\n{\n    source none.frag\n}\n"}},
+         everyKind, "",
+         "Script kinds.material" + notDefined + "material kinds/material_gone (is the file damaged?). "
+         "Script kinds.particle" + notDefined + "particle template kinds/particle_gone (is the file damaged?). "
+         "Script kinds.overlay" + notDefined + "overlay kinds/overlay_gone (is the file damaged?). "
+         "Script kinds.fontdef" + notDefined + "font kinds/font_gone (is the file damaged?)",
+         "", ""},
+        // The engine reads a header with no block after it without a word.
+        {"cut after a header", {{"header.particle", "particle_system header/one\n{\n}\nparticle_system header/two\n"}},
+         "header.particle\tparticle_system\theader/one\nheader.particle\tparticle_system\theader/two\n", "",
+         "Script header.particle" + notDefined + "particle template header/two (is the file damaged?)", "", ""},
+        {"an error, all defined",
+         {{"typo.material", "material typo/one\n{\n    tecnique\n    {\n    }\n}\n"}},
+         "typo.material\tmaterial\ttypo/one\n", "", "Script typo.material" + isDamaged, "typo.material(3)", ""},
+        {"an error and names lost", {{"lost.particle", "particle_system lost/one\n{\n    quota 10\n"}},
+         "lost.particle\tparticle_system\tlost/one\n", "",
+         "Script lost.particle" + notDefined + "particle template lost/one (is the file damaged?). Script lost.particle" +
+             isDamaged,
+         "lost.particle:2", ""},
+        {"two scripts failed, in the order of the list",
+         {{"second.material", "material second/one\n{\n}\n"}, {"first.particle", "particle_system first/one\n{\n}\n"}},
+         "second.material\tmaterial\tsecond/one\nsecond.material\tmaterial\tsecond/gone\n"
+         "first.particle\tparticle_system\tfirst/gone\n",
+         "",
+         "Script second.material" + notDefined + "material second/gone (is the file damaged?). Script first.particle" +
+             notDefined + "particle template first/gone (is the file damaged?)",
+         "", ""},
+        {"skipped on purpose",
+         {{"only_hq.material", "material only_hq/one\n{\n}\n"}, {"always.material", "material always/one\n{\n}\n"}},
+         "only_hq.material\tmaterial\tonly_hq/one\nalways.material\tmaterial\talways/one\n", "only_hq.material", "", "",
+         ""},
+        {"a file missing", {{"here.material", "material here/one\n{\n}\n"}},
+         "here.material\tmaterial\there/one\ngone.material\tmaterial\tgone/one\n", "",
+         "Script gone.material is in no resource group, so it does not define material gone/one (is the file missing?)",
+         "", ""},
+        // The locations hold the wrong things: the caller says so of them.
+        {"none of the files there", {{"other.material", "material other/one\n{\n}\n"}},
+         "away.material\tmaterial\taway/one\n", "", "", "", ""},
+        // A script that is not the game's own is left to the messages of what it fails to define.
+        {"an error in a script not listed",
+         {{"listed.material", "material listed/one\n{\n}\n"},
+          {"stray.material", "material stray/one\n{\n    tecnique\n    {\n    }\n}\n"}},
+         "listed.material\tmaterial\tlisted/one\n", "", "", "", "Script stray.material" + isDamaged},
+        {"an error in a listed compositor", {{"bloom.compositor", "compositor bloom/one\n{\n    tecnique\n    {\n    }\n}\n"}},
+         "bloom.compositor\tcompositor\tbloom/one\n", "", "Script bloom.compositor" + isDamaged, "bloom.compositor(3)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScratchDir scratch;
+        for (const auto& [file, text] : c.scripts)
+            TestSupport::writeFile(scratch.file(file), text);
+        std::size_t lines = 0;
+        for (char ch : c.list)
+            lines += ch == '\n';
+        const SVScriptManifest manifest = SVScriptManifest::parse(c.list + "end\t" + std::to_string(lines) + "\n", kFile);
+
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(scratch.path(), "FileSystem", kGroup);
+        SVScriptReports reports;
+        reports.attach(Ogre::LogManager::getSingleton().getDefaultLog());
+        {
+            const SkipScript skip(c.skipped);
+            const SVScriptReports::Watch watch(reports);
+            groups.initialiseResourceGroup(kGroup);
+        }
+        reports.detach();
+        std::string message;
+        try {
+            manifest.check(reports);
+        } catch (const Ogre::Exception& e) {
+            message = e.getDescription();
+        }
+        groups.destroyResourceGroup(kGroup);
+
+        if (c.engineError.empty()) {
+            EXPECT_EQ(message, c.message);
+        } else {
+            ASSERT_EQ(message.substr(0, c.message.size()), c.message) << message;
+            EXPECT_NE(message.find(c.engineError, c.message.size()), std::string::npos) << message;
+        }
+        // Told once: what the message said is not said again after it.
+        if (c.left.empty())
+            EXPECT_EQ(reports.describe(), "");
+        else
+            EXPECT_EQ(reports.describe().substr(0, c.left.size()), c.left);
+    }
+}
+
+}
