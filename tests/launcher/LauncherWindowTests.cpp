@@ -22,29 +22,14 @@ namespace {
 // Output of xdotool on the program's display.
 std::string xdotoolOutput(const TestSupport::RunningProgram& program, const std::string& args)
 {
-    std::string out;
-    std::string command = "DISPLAY='" + program.display() + "' xdotool " + args + " 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
+    return program.shellOutput("xdotool " + args);
 }
 
 // The colour of one screen pixel as "#RRGGBB", or "" when it cannot be read.
 std::string pixel(const TestSupport::RunningProgram& program, int x, int y)
 {
-    std::string command = "DISPLAY='" + program.display() + "' import -window root -crop 1x1+" +
-                          std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
+    const std::string out = program.shellOutput("import -window root -crop 1x1+" + std::to_string(x) + "+" +
+                                                std::to_string(y) + " -depth 8 txt:-");
     std::string::size_type hash = out.find('#', out.find('\n') + 1);
     return hash == std::string::npos ? std::string() : out.substr(hash, 7);
 }
@@ -62,22 +47,18 @@ bool isBannerBlue(const std::string& colour)
 // How many pixels of the screen rectangle have a warning sign's orange.
 int orangePixels(const TestSupport::RunningProgram& program, int x, int y, int w, int h)
 {
-    std::string command = "DISPLAY='" + program.display() + "' import -window root -crop " +
-                          std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
-                          "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+    std::istringstream out(program.shellOutput("import -window root -crop " + std::to_string(w) + "x" +
+                                               std::to_string(h) + "+" + std::to_string(x) + "+" +
+                                               std::to_string(y) + " -depth 8 txt:-"));
     int count = 0;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) {
-            const char* hash = std::strchr(buffer, '#');
-            if (!hash || std::strlen(hash) < 7)
-                continue;
-            int rgb = int(std::strtol(std::string(hash + 1, 6).c_str(), nullptr, 16));
-            int r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
-            if (r > 200 && g > 120 && g < 190 && b < 120)
-                ++count;
-        }
-        pclose(pipe);
+    for (std::string line; std::getline(out, line);) {
+        const std::string::size_type hash = line.find('#');
+        if (hash == std::string::npos || line.size() < hash + 7)
+            continue;
+        int rgb = int(std::strtol(line.substr(hash + 1, 6).c_str(), nullptr, 16));
+        int r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+        if (r > 200 && g > 120 && g < 190 && b < 120)
+            ++count;
     }
     return count;
 }
@@ -85,17 +66,9 @@ int orangePixels(const TestSupport::RunningProgram& program, int x, int y, int w
 // The raw RGB bytes of a screen rectangle, or "" when they cannot be read.
 std::string screenBytes(const TestSupport::RunningProgram& program, int x, int y, int w, int h)
 {
-    std::string command = "DISPLAY='" + program.display() + "' import -window root -crop " +
-                          std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
-                          "+" + std::to_string(y) + " -depth 8 rgb:- 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string out = program.shellOutput("import -window root -crop " + std::to_string(w) + "x" +
+                                                std::to_string(h) + "+" + std::to_string(x) + "+" +
+                                                std::to_string(y) + " -depth 8 rgb:-");
     return out.size() == std::size_t(w) * std::size_t(h) * 3 ? out : std::string();
 }
 

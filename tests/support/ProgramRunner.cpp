@@ -1,5 +1,7 @@
 #include "tests/support/ProgramRunner.h"
 
+#include "tests/support/ScreenProbe.h"
+
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,10 @@ bool RunningProgram::pressBrieflyUntil(const std::string& key, const std::functi
             return true;
     }
     return done();
+}
+
+std::string RunningProgram::shellOutput(const std::string& command) const {
+    return TestSupport::shellOutput("DISPLAY='" + mDisplay + "' " + command);
 }
 
 std::string RunningProgram::ogreLog() const { return readFile(workPath("Ogre.log")); }

@@ -41,6 +41,8 @@ class RunningProgram {
 public:
     int pid() const { return mPid; }
     const std::string& display() const { return mDisplay; }
+    // Standard output of a shell command run against the program's display.
+    std::string shellOutput(const std::string& command) const;
     const std::string& treeRoot() const { return mTreeRoot; }
     std::string workPath(const std::string& name) const;
 

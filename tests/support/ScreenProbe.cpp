@@ -10,18 +10,22 @@ namespace {
 
 // ImageMagick's answer for one -format expression over a cropped region.
 std::string imageQuery(const std::string& png, const std::string& geometry, const std::string& format) {
-    const std::string command = "convert '" + png + "' -crop " + geometry + " +repage " + format +
-                                " info: 2>/dev/null";
+    return shellOutput("convert '" + png + "' -crop " + geometry + " +repage " + format + " info:");
+}
+
+}
+
+std::string shellOutput(const std::string& command) {
+    const std::string line = command + " 2>/dev/null";
     std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
+    if (FILE* pipe = popen(line.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
         pclose(pipe);
     }
     return out;
-}
-
 }
 
 void pause(double seconds) {

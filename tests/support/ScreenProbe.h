@@ -10,6 +10,9 @@ namespace TestSupport {
 
 void pause(double seconds);
 
+// Standard output of a shell command, its errors dropped; "" when it cannot run.
+std::string shellOutput(const std::string& command);
+
 // Width and height from a PNG's header, or 0 × 0 when the bytes are not a PNG.
 std::pair<unsigned, unsigned> pngSize(const std::string& bytes);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -67,14 +68,7 @@ void clickAt(RunningProgram& program, const Area& area, int button = 1) {
 
 // The X id of the game window, 0 when there is none.
 unsigned long gameWindow(const RunningProgram& program) {
-    const std::string command = "DISPLAY=" + program.display() + " xdotool search --name '^Solvane Ora$' 2>/dev/null";
-    unsigned long id = 0;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        if (std::fscanf(pipe, "%lu", &id) != 1)
-            id = 0;
-        pclose(pipe);
-    }
-    return id;
+    return std::strtoul(program.shellOutput("xdotool search --name '^Solvane Ora$'").c_str(), nullptr, 10);
 }
 
 bool waitForExit(RunningProgram& program, double seconds = 30) {

@@ -24,22 +24,8 @@ const char* const kApology =
     "I'm sorry. Don't rotate display playing game, please. \n"
     "ゲーム中に画面を回転させないでください。お手数をお掛けします。";
 
-// Standard output of a shell command run against the program's display.
-std::string capture(const RunningProgram& program, const std::string& command) {
-    const std::string line = "DISPLAY=" + program.display() + " " + command + " 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(line.c_str(), "r")) {
-        char buffer[512];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 std::string gameWindowId(const RunningProgram& program) {
-    std::string id = capture(program, "xdotool search --name '^Solvane Ora$'");
+    std::string id = program.shellOutput("xdotool search --name '^Solvane Ora$'");
     const std::size_t end = id.find('\n');
     return end == std::string::npos ? id : id.substr(0, end);
 }
@@ -96,8 +82,8 @@ TEST(StartupTest, OpensTheWindowRendersTheTitleAndEndsOnEscape) {
     options.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(waitForGameWindow(program));
         const std::string id = gameWindowId(program);
-        geometry = capture(program, "xwininfo -id " + id);
-        windowClass = capture(program, "xprop -id " + id + " WM_CLASS");
+        geometry = program.shellOutput("xwininfo -id " + id);
+        windowClass = program.shellOutput("xprop -id " + id + " WM_CLASS");
         // The title draws its particles over the light background within a few frames.
         waitForTitle(program, &titleColours);
         outsideColours = TestSupport::colourCount(program.workPath("title-shot.png"), "100x100+700+600");
