@@ -377,7 +377,9 @@ def spear(sx, sy, sz):
     """A long turquoise shaft that flies broadside (+Z), filling its box: a polished blade along
     its front whose hot edge sweeps back from the middle, a dark head in the middle with a red
     eye looking ahead, gold caps at both ends, dark fins swept back above and below, and a pale
-    wake streaming behind. The fins ripple and the wake flickers as it flies."""
+    wake streaming behind. The fins ripple, the wake stretches and the shaft banks and bobs as it
+    flies, and in every pose every part stays inside the box: the ends leave room for the bank,
+    the top and bottom for the bob, the fins for their swing."""
     hl, hh, hd = sx / 2, sy / 2, sz / 2
     turquoise = (0.3, 1.0, 0.95)
     dark = (0.06, 0.12, 0.3)
@@ -387,52 +389,56 @@ def spear(sx, sy, sz):
     silver = (0.92, 0.96, 1.0, GLOW)
     edge = (1.0, 0.82, 0.35, GLOW)
     wake = (0.6, 1.0, 0.95, GLOW)
-    stations = (-0.68, -0.3, 0.3, 0.68)
+    # Along the shaft, and the height of the fins there: lower towards the ends, which the bank
+    # lifts and lowers the most.
+    stations = ((-0.68, 0.6), (-0.3, 0.66), (0.3, 0.66), (0.68, 0.6))
+    bank, bob, swing, stretch = 0.05, 0.05 * hh, 0.24, 0.45
     m = Model()
     m.bone("spear", None, (0, 0, 0))
-    for k, x in enumerate(stations):
+    for k, (x, _) in enumerate(stations):
         m.bone("fin%d" % k, "spear", (x * hl, 0, 0))
-    m.bone("wake", "spear", (0, 0, -0.25 * hd))
+    m.bone("wake", "spear", (0, 0, -0.2 * hd))
 
     m.add(tube((-0.9 * hl, 0, 0), (0.9 * hl, 0, 0), 0.3 * hh, 0.3 * hh, segs=8), turquoise, "spear")
     for x in (-0.84, -0.48, 0.48, 0.84):
         m.add(tube(((x - 0.025) * hl, 0, 0), ((x + 0.025) * hl, 0, 0), 0.34 * hh, 0.34 * hh, segs=8), dark, "spear")
     for s in (-1, 1):
         m.add(tube((s * 0.88 * hl, 0, 0), (s * 0.94 * hl, 0, 0), 0.42 * hh, 0.42 * hh, segs=8), gold, "spear")
-        m.add(tube((s * 0.94 * hl, 0, 0), (s * 1.0 * hl, 0, 0), 0.42 * hh, 0.12 * hh, segs=8), gold, "spear")
+        m.add(tube((s * 0.94 * hl, 0, 0), (s * 0.99 * hl, 0, 0), 0.42 * hh, 0.1 * hh, segs=8), gold, "spear")
 
     # The blade: one wedge each way from the middle, its edge forward and swept back.
     for s in (-1, 1):
-        pts = [(0, 0, 0.96 * hd), (0, 0.2 * hh, 0.1 * hd), (0, -0.2 * hh, 0.1 * hd),
-               (s * 0.86 * hl, 0, 0.5 * hd), (s * 0.86 * hl, 0.12 * hh, 0.05 * hd), (s * 0.86 * hl, -0.12 * hh, 0.05 * hd)]
+        pts = [(0, 0, 0.88 * hd), (0, 0.2 * hh, 0.1 * hd), (0, -0.2 * hh, 0.1 * hd),
+               (s * 0.86 * hl, 0, 0.44 * hd), (s * 0.86 * hl, 0.12 * hh, 0.05 * hd), (s * 0.86 * hl, -0.12 * hh, 0.05 * hd)]
         m.add(hull(pts, [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (0, 2, 5, 3), (1, 4, 5, 2)]), silver, "spear")
-        m.add(tube((0, 0, 0.98 * hd), (s * 0.86 * hl, 0, 0.52 * hd), 0.07 * hh, 0.04 * hh, segs=5), edge, "spear")
+        m.add(tube((0, 0, 0.9 * hd), (s * 0.86 * hl, 0, 0.46 * hd), 0.07 * hh, 0.04 * hh, segs=5), edge, "spear")
 
-    # The head: a dark arrowhead over the middle, pointed ahead, with its eye at the nose.
+    # The head: a dark arrowhead over the middle, pointed ahead, with its eye at the nose, and
+    # a keel under it.
     nose, left, right = (0, 0.3 * hh, 0.9 * hd), (0.17 * hl, 0.3 * hh, -0.7 * hd), (-0.17 * hl, 0.3 * hh, -0.7 * hd)
-    top, bottom = (0, 0.95 * hh, -0.3 * hd), (0, -0.1 * hh, -0.3 * hd)
+    top, bottom = (0, 0.85 * hh, -0.3 * hd), (0, -0.8 * hh, -0.3 * hd)
     m.add(hull([nose, left, right, top, bottom], [(0, 3, 1), (0, 2, 3), (0, 1, 4), (0, 4, 2), (1, 3, 4), (3, 2, 4)]),
           dark, "spear")
-    m.add(place(ellipsoid((0.09 * hl, 0.12 * hh, 0.1 * hd), rings=4, segs=8), (0, 0.55 * hh, 0.42 * hd), rx=-0.5),
+    m.add(place(ellipsoid((0.09 * hl, 0.12 * hh, 0.1 * hd), rings=4, segs=8), (0, 0.5 * hh, 0.42 * hd), rx=-0.5),
           (1.0, 0.2, 0.25, GLOW), "spear")
 
     # Fins swept back from the shaft, one up and one down at each station.
-    for k, x in enumerate(stations):
+    for k, (x, height) in enumerate(stations):
         for y in (-1, 1):
             t = 0.04 * hl
-            pts = [(x * hl - t, 0, 0.15 * hd), (x * hl - t, 0, -0.35 * hd), (x * hl - t, y * 0.95 * hh, -0.95 * hd),
-                   (x * hl + t, 0, 0.15 * hd), (x * hl + t, 0, -0.35 * hd), (x * hl + t, y * 0.95 * hh, -0.95 * hd)]
+            pts = [(x * hl - t, 0, 0.15 * hd), (x * hl - t, 0, -0.3 * hd), (x * hl - t, y * height * hh, -0.8 * hd),
+                   (x * hl + t, 0, 0.15 * hd), (x * hl + t, 0, -0.3 * hd), (x * hl + t, y * height * hh, -0.8 * hd)]
             m.add(hull(pts, [(0, 1, 2), (3, 5, 4), (0, 3, 4, 1), (1, 4, 5, 2), (2, 5, 3, 0)]), fin, "fin%d" % k)
 
     # The wake: pale streaks off the back of the shaft, between the fins.
     for x in (-0.86, -0.49, 0.0, 0.49, 0.86):
-        m.add(tube((x * hl, 0, -0.2 * hd), (x * hl, 0, -1.0 * hd), 0.24 * hh, 0, segs=5), wake, "wake")
+        m.add(tube((x * hl, 0, -0.2 * hd), (x * hl, 0, -0.7 * hd), 0.24 * hh, 0, segs=5), wake, "wake")
 
     def walk(p):
-        pose = {"spear": dict(t=(0, 0.1 * hh * wave(p, 0, 2), 0), rz=0.05 * wave(p, 0.25, 1)),
-                "wake": dict(s=(1, 1, 1 + 0.35 * wave(p, 0, 4)))}
+        pose = {"spear": dict(t=(0, bob * wave(p, 0, 2), 0), rz=bank * wave(p, 0.25, 1)),
+                "wake": dict(s=(1, 1, 1 + stretch * wave(p, 0, 4)))}
         for k in range(len(stations)):
-            pose["fin%d" % k] = dict(rx=0.3 * wave(p, -0.25 * k))
+            pose["fin%d" % k] = dict(rx=swing * wave(p, -0.25 * k))
         return pose
 
     m.anim("Walk", 0.8, walk, steps=16)

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -79,6 +82,7 @@ struct ActorMesh {
     bool box;                    // a box of these half sizes, otherwise a sphere of radius x
     Ogre::Vector3 collisionHalfSize;
     bool trailsBehind;           // parts reach back past the collision shape (a tail)
+    bool posedInsideBox = false; // every pose of its animations stays inside the box
 };
 
 const ActorMesh kActorMeshes[] = {
@@ -92,7 +96,7 @@ const ActorMesh kActorMeshes[] = {
     {"snake.mesh", {"Walk", "Attack"}, false, {2, 2, 2}, true},
     // The Spear's box is long along its own x, across the way it drives (its z): it is drawn
     // in that box, flying broadside.
-    {"spear.mesh", {"Walk"}, true, {12.5f, 2.5f, 2.5f}, false},
+    {"spear.mesh", {"Walk"}, true, {12.5f, 2.5f, 2.5f}, false, true},
 };
 
 // Largest distance any bone moves, and largest angle any bone turns, between the binding
@@ -173,6 +177,106 @@ TEST_F(AssetLoadTest, ActorMeshesMatchTheirCollisionSize) {
             widest = std::max(widest, std::min(low, high));
         }
         EXPECT_GT(widest, 0.8f * actor.collisionHalfSize.x) << actor.mesh;
+    }
+}
+
+// The keyframe times of an animation, and the times half-way between them, where its
+// tracks are interpolated.
+std::vector<Ogre::Real> keysAndBetween(const Ogre::Animation* animation)
+{
+    std::vector<Ogre::Real> keys;
+    for (const auto& track : animation->_getNodeTrackList()) {
+        for (unsigned short k = 0; k < track.second->getNumKeyFrames(); ++k)
+            keys.push_back(track.second->getKeyFrame(k)->getTime());
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::vector<Ogre::Real> times;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        times.push_back(keys[k]);
+        if (k + 1 < keys.size())
+            times.push_back((keys[k] + keys[k + 1]) / 2);
+    }
+    return times;
+}
+
+// The mesh's vertices in the pose its skeleton holds, each moved by the bones it is assigned
+// to, as skinning moves it.
+std::vector<Ogre::Vector3> posedVertices(Ogre::Entity* entity)
+{
+    Ogre::SkeletonInstance* skeleton = entity->getSkeleton();
+    std::vector<Ogre::Affine3> bones(skeleton->getNumBones());
+    skeleton->_getBoneMatrices(bones.data());
+    const Ogre::MeshPtr& mesh = entity->getMesh();
+    std::vector<Ogre::Vector3> posed;
+    for (const Ogre::SubMesh* sub : mesh->getSubMeshes()) {
+        const Ogre::VertexData* data = sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData;
+        const auto& assignments = sub->useSharedVertices ? mesh->getBoneAssignments() : sub->getBoneAssignments();
+        const Ogre::VertexElement* position = data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+        const Ogre::HardwareVertexBufferSharedPtr& buffer = data->vertexBufferBinding->getBuffer(position->getSource());
+        Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+        unsigned char* vertex = static_cast<unsigned char*>(lock.pData) + data->vertexStart * buffer->getVertexSize();
+        for (std::size_t v = 0; v < data->vertexCount; ++v, vertex += buffer->getVertexSize()) {
+            float* p = nullptr;
+            position->baseVertexPointerToElement(vertex, &p);
+            const Ogre::Vector3 rest(p[0], p[1], p[2]);
+            Ogre::Vector3 moved = Ogre::Vector3::ZERO;
+            Ogre::Real weights = 0;
+            const auto bound = assignments.equal_range(v);
+            for (auto a = bound.first; a != bound.second; ++a) {
+                moved += a->second.weight * (bones[a->second.boneIndex] * rest);
+                weights += a->second.weight;
+            }
+            EXPECT_NEAR(weights, 1, 1e-4) << mesh->getName() << " vertex " << v;
+            posed.push_back(moved);
+        }
+    }
+    return posed;
+}
+
+TEST_F(AssetLoadTest, AnimatedActorsStayInsideTheirBox) {
+    // What is hit is what is seen in every pose: in the binding pose, at every keyframe of each
+    // animation and half-way between keys, no skinned vertex leaves the collision box.
+    Ogre::SceneManager* sm = ogre->sceneManager();
+    for (const ActorMesh& actor : kActorMeshes) {
+        if (!actor.posedInsideBox)
+            continue;
+        Ogre::Entity* entity = sm->createEntity(std::string("posed_") + actor.mesh, actor.mesh);
+        ASSERT_TRUE(entity->hasSkeleton()) << actor.mesh;
+        Ogre::SkeletonInstance* skeleton = entity->getSkeleton();
+        Ogre::AnimationStateSet* states = entity->getAllAnimationStates();
+        for (auto& named : states->getAnimationStates())
+            named.second->setEnabled(false);
+        const Ogre::AxisAlignedBox box(-actor.collisionHalfSize, actor.collisionHalfSize);
+        const auto reach = [&] {
+            Ogre::Vector3 farthest = Ogre::Vector3::ZERO;
+            for (const Ogre::Vector3& v : posedVertices(entity))
+                farthest.makeCeil(Ogre::Vector3(std::abs(v.x), std::abs(v.y), std::abs(v.z)));
+            return farthest;
+        };
+        skeleton->setAnimationState(*states);
+        const Ogre::Vector3 atRest = reach();
+        EXPECT_TRUE(box.contains(atRest)) << actor.mesh << " at rest reaches " << atRest << ", its box "
+                                          << actor.collisionHalfSize;
+        for (const char* name : actor.animations) {
+            Ogre::AnimationState* state = entity->getAnimationState(name);
+            state->setEnabled(true);
+            state->setWeight(1);
+            Ogre::Vector3 farthest = Ogre::Vector3::ZERO;
+            std::string firstOut;
+            for (Ogre::Real time : keysAndBetween(skeleton->getAnimation(name))) {
+                state->setTimePosition(time);
+                skeleton->setAnimationState(*states);
+                const Ogre::Vector3 posed = reach();
+                farthest.makeCeil(posed);
+                if (!box.contains(posed) && firstOut.empty())
+                    firstOut = std::to_string(time) + " s";
+            }
+            EXPECT_TRUE(firstOut.empty()) << actor.mesh << " " << name << " leaves its box first at " << firstOut
+                                          << " and reaches " << farthest << ", its box " << actor.collisionHalfSize;
+            state->setEnabled(false);
+        }
+        sm->destroyEntity(entity);
     }
 }
 

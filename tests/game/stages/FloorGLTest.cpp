@@ -1,7 +1,8 @@
 // Under X with the GL render system: the floor's material, one pass, draws inside the field
-// what the faint tint under the additive grid drew in two passes, and marks the field's border
-// with a rim that reads over dark and bright skies alike, keeps its few pixels however near the
-// border is, and gives the bloom nothing to pick.
+// what the faint tint under the additive grid drew in two passes at play distance, and marks
+// the field's border with a rim that reads over dark and bright skies alike; the rim and the
+// grid's lines keep their few pixels however near the camera is, and give the bloom nothing
+// to pick.
 #include "tests/game/render/GLRoot.h"
 
 #include <OgreHardwarePixelBuffer.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -38,16 +40,29 @@ struct Target {
     Ogre::Viewport* viewport = nullptr;
 };
 
-// Draws `material` over the whole target cleared to `background` and reads it back. The
-// target shows one corner of the field, `shown` of it each way: the field's borders run along
-// the target's left and top edges, and the smaller `shown`, the nearer the camera is.
-Frame drawnOver(Target& into, const Ogre::MaterialPtr& material, const Ogre::ColourValue& background, float shown)
+// What the target shows of the field: `shown` of it across and down from `from`. The smaller
+// `shown`, the nearer the camera is; the camera sees a wall edge on where it shows much more
+// of the field one way than the other.
+struct View {
+    Ogre::Vector2 from, shown;
+};
+
+// One corner of the field, `shown` of it each way: the field's borders run along the
+// target's left and top edges.
+View corner(float shown)
+{
+    return {Ogre::Vector2::ZERO, Ogre::Vector2(shown, shown)};
+}
+
+// Draws `material` over the whole target cleared to `background` and reads it back.
+Frame drawnOver(Target& into, const Ogre::MaterialPtr& material, const Ogre::ColourValue& background, const View& view)
 {
     GLRoot& gl = GLRoot::get();
     into.viewport->setBackgroundColour(background);
     Ogre::Rectangle2D rectangle(true);
     rectangle.setCorners(-1, 1, 1, -1);
-    rectangle.setUVs({0, 0}, {0, shown}, {shown, 0}, {shown, shown});
+    const Ogre::Vector2 from = view.from, across(view.shown.x, 0), down(0, view.shown.y);
+    rectangle.setUVs(from, from + down, from + across, from + across + down);
     rectangle.setMaterial(material);
     rectangle.setRenderQueueGroup(Ogre::RENDER_QUEUE_MAIN);
     rectangle.setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
@@ -109,8 +124,8 @@ TEST(FloorGL, OnePassDrawsTheTintedGridInsideAndAThinRimAlongTheBorder)
     for (float shown : {0.1f, 0.01f, 0.001f}) {
         for (const Ogre::ColourValue& background : {dark, warm, bright}) {
             SCOPED_TRACE("shown " + std::to_string(shown) + " over " + Ogre::StringConverter::toString(background));
-            const Frame expected = drawnOver(screen, twoPasses, background, shown);
-            const Frame drawn = drawnOver(screen, floor, background, shown);
+            const Frame expected = drawnOver(screen, twoPasses, background, corner(shown));
+            const Frame drawn = drawnOver(screen, floor, background, corner(shown));
 
             // Inside the field, clear of the rim.
             int worst = 0, darkest = 255, brightest = 0;
@@ -149,26 +164,112 @@ TEST(FloorGL, OnePassDrawsTheTintedGridInsideAndAThinRimAlongTheBorder)
     Ogre::MaterialManager::getSingleton().remove(twoPasses);
 }
 
+// `shown` of the field around a crossing of two grid lines, the crossing in the middle: the
+// crossing nearest the field's middle, from the grid unit's texture transform (grid lines lie
+// where the transformed coordinate is whole).
+View aroundACrossing(const Ogre::MaterialPtr& floor, const Ogre::Vector2& shown)
+{
+    const Ogre::Matrix4& toGrid = floor->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getTextureTransform();
+    const Ogre::Vector3 middle = toGrid * Ogre::Vector3(0.5f, 0.5f, 0);
+    const Ogre::Vector3 crossing = toGrid.inverse() * Ogre::Vector3(std::round(middle.x), std::round(middle.y), 0);
+    return {Ogre::Vector2(crossing.x, crossing.y) - shown / 2, shown};
+}
+
+// The grid line that crosses the frame's middle, seen along a row (a vertical line) or a
+// column (a horizontal one) an eighth of the frame off the middle: how far its brightest
+// pixel rises above the darkest of that row or column, and over how many pixels it stays
+// above half that rise.
+struct LineProfile {
+    int rise;
+    int width;
+};
+LineProfile lineThroughTheMiddle(const Frame& frame, unsigned width, unsigned height, bool vertical)
+{
+    const unsigned length = vertical ? width : height, middle = length / 2;
+    const auto grey = [&](unsigned along) {
+        return vertical ? frame.grey(along, height / 2 + height / 8) : frame.grey(width / 2 + width / 8, along);
+    };
+    int darkest = 255;
+    for (unsigned i = 0; i < length; ++i)
+        darkest = std::min(darkest, grey(i));
+    // Within a sixteenth of the frame of its middle, clear of any other line at play distance.
+    const unsigned reach = length / 16;
+    unsigned peak = middle;
+    for (unsigned i = middle - reach; i <= middle + reach; ++i) {
+        if (grey(i) > grey(peak))
+            peak = i;
+    }
+    const int rise = grey(peak) - darkest;
+    int above = 0;
+    for (unsigned i = middle - reach; i <= middle + reach; ++i)
+        above += 2 * (grey(i) - darkest) >= rise;
+    return {rise, above};
+}
+
+// The grid's lines, as the rim, keep their few pixels however near the camera comes (a
+// picture's lines stretched over the plane would broaden into soft bars) and their brightness
+// at play distance; so do the lines across a wall seen edge on, whose other lines crowd.
+TEST(FloorGL, GridLinesKeepAFewPixelsNearAndFar)
+{
+    Ogre::MaterialPtr floor = floorMaterial();
+    ASSERT_TRUE(floor);
+    Target screen("test/floor/screen", 640, 480);
+    const Ogre::ColourValue dark(0.05f, 0.1f, 0.2f);
+    const struct {
+        const char* what;
+        Ogre::Vector2 shown;
+        bool vertical, horizontal; // the lines measured
+    } cases[] = {
+        {"play distance", {0.1f, 0.1f}, true, true},
+        {"ten times nearer", {0.01f, 0.01f}, true, true},
+        {"a hundred times nearer", {0.001f, 0.001f}, true, true},
+        {"edge on, near across", {0.002f, 0.5f}, true, false},
+        {"edge on, near down", {0.5f, 0.002f}, false, true},
+        {"edge on, at play distance across", {0.1f, 0.5f}, true, false},
+        {"edge on, at play distance down", {0.5f, 0.1f}, false, true},
+    };
+    // The first row sets the brightness the others keep.
+    int playRise[2] = {};
+    for (const auto& c : cases) {
+        const Frame drawn = drawnOver(screen, floor, dark, aroundACrossing(floor, c.shown));
+        for (bool vertical : {true, false}) {
+            if (!(vertical ? c.vertical : c.horizontal))
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (vertical ? ", the vertical line" : ", the horizontal line"));
+            const LineProfile line = lineThroughTheMiddle(drawn, 640, 480, vertical);
+            if (playRise[vertical] == 0)
+                playRise[vertical] = line.rise;
+            EXPECT_GT(line.rise, 60);
+            EXPECT_GE(line.rise, playRise[vertical] * 9 / 10);
+            EXPECT_GE(line.width, 1);
+            EXPECT_LE(line.width, 4);
+        }
+    }
+}
+
 // The bloom draws the scene into a target of 64 × 64 and picks what is brighter than 0.7 in a
-// channel. There the rim shrinks with the picture: over a dark sky it leaves nothing to pick,
-// even with the camera right at the border.
-TEST(FloorGL, TheRimGivesTheBloomNothingToPick)
+// channel. There the rim and the grid's lines shrink with the picture: over a dark sky they
+// leave nothing to pick, even with the camera right at the border or at a crossing of lines.
+TEST(FloorGL, TheRimAndTheGridGiveTheBloomNothingToPick)
 {
     Ogre::MaterialPtr floor = floorMaterial();
     ASSERT_TRUE(floor);
     Target bloom("test/floor/bloom", 64, 64);
     const Ogre::ColourValue dark(0.05f, 0.1f, 0.2f);
     for (float shown : {0.1f, 0.01f, 0.001f}) {
-        SCOPED_TRACE("shown " + std::to_string(shown));
-        const Frame drawn = drawnOver(bloom, floor, dark, shown);
-        int brightest = 0;
-        for (unsigned y = 0; y < 64; ++y) {
-            for (unsigned x = 0; x < 64; ++x) {
-                for (int c = 0; c < 3; ++c)
-                    brightest = std::max(brightest, drawn.channel(x, y, c));
+        for (bool atTheBorder : {true, false}) {
+            SCOPED_TRACE("shown " + std::to_string(shown) + (atTheBorder ? " at the border" : " at a crossing"));
+            const Frame drawn = drawnOver(bloom, floor, dark,
+                                          atTheBorder ? corner(shown) : aroundACrossing(floor, {shown, shown}));
+            int brightest = 0;
+            for (unsigned y = 0; y < 64; ++y) {
+                for (unsigned x = 0; x < 64; ++x) {
+                    for (int c = 0; c < 3; ++c)
+                        brightest = std::max(brightest, drawn.channel(x, y, c));
+                }
             }
+            EXPECT_LE(brightest, int(0.7f * 255));
         }
-        EXPECT_LE(brightest, int(0.7f * 255));
     }
 }
 
