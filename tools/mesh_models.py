@@ -215,14 +215,16 @@ def cuber(sx, sy, sz):
     m.add(box((1.0 * h, 0.26 * h, 0.1 * h), (0, 0.1 * h, 0.81 * h)), BLACK, "core")
     m.add(box((0.9 * h, 0.16 * h, 0.1 * h), (0, 0.1 * h, 0.84 * h)), green, "eye")
     m.add(box((0.8 * h, 0.1 * h, 0.08 * h), (0, -0.4 * h, 0.82 * h)), dark, "core")
+    # The corners breathe out inside the collision box: at their widest (out 0.1 h) the green
+    # corner lights reach 0.98 h, so that what is drawn is what is hit.
     k = 0
     for x in (-1, 1):
         for y in (-1, 1):
             for z in (-1, 1):
                 name = "corner%d" % k
-                m.bone(name, "core", (x * 0.76 * h, y * 0.76 * h, z * 0.76 * h))
-                m.add(box((0.48 * h, 0.48 * h, 0.48 * h), (x * 0.76 * h, y * 0.76 * h, z * 0.76 * h)), dark, name)
-                m.add(box((0.24 * h, 0.24 * h, 0.24 * h), (x * 0.9 * h, y * 0.9 * h, z * 0.9 * h)), green, name)
+                m.bone(name, "core", (x * 0.62 * h, y * 0.62 * h, z * 0.62 * h))
+                m.add(box((0.4 * h, 0.4 * h, 0.4 * h), (x * 0.62 * h, y * 0.62 * h, z * 0.62 * h)), dark, name)
+                m.add(box((0.16 * h, 0.16 * h, 0.16 * h), (x * 0.8 * h, y * 0.8 * h, z * 0.8 * h)), green, name)
                 k += 1
 
     def action(p):
@@ -232,8 +234,8 @@ def cuber(sx, sy, sz):
         for x in (-1, 1):
             for y in (-1, 1):
                 for z in (-1, 1):
-                    d = 0.14 * h * out
-                    pose["corner%d" % k] = dict(t=(x * d, y * d, z * d), ry=0.6 * out * x * y)
+                    d = 0.1 * h * out
+                    pose["corner%d" % k] = dict(t=(x * d, y * d, z * d))
                     k += 1
         return pose
 

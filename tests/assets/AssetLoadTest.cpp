@@ -89,7 +89,7 @@ const ActorMesh kActorMeshes[] = {
     {"solvane.mesh", {"Walk", "Run", "RunTurnR", "RunTurnL"}, false, {2.7f, 2.7f, 2.7f}, false},
     {"baller.mesh", {"Walk"}, false, {3, 3, 3}, false},
     {"triangler.mesh", {"Walk"}, false, {3, 3, 3}, false},
-    {"cuber.mesh", {"Action"}, true, {10, 10, 10}, false},
+    {"cuber.mesh", {"Action"}, true, {10, 10, 10}, false, true},
     {"chakram.mesh", {"Walk"}, false, {5, 5, 5}, false},
     {"star.mesh", {"Action"}, false, {5, 5, 5}, false},
     {"boss.mesh", {"Walk"}, false, {10, 10, 10}, false},
