@@ -25,44 +25,6 @@ std::string xdotoolOutput(const TestSupport::RunningProgram& program, const std:
     return program.shellOutput("xdotool " + args);
 }
 
-// The colour of one screen pixel as "#RRGGBB", or "" when it cannot be read.
-std::string pixel(const TestSupport::RunningProgram& program, int x, int y)
-{
-    const std::string out = program.shellOutput("import -window root -crop 1x1+" + std::to_string(x) + "+" +
-                                                std::to_string(y) + " -depth 8 txt:-");
-    std::string::size_type hash = out.find('#', out.find('\n') + 1);
-    return hash == std::string::npos ? std::string() : out.substr(hash, 7);
-}
-
-// The game page's banner is a blue gradient; an empty or failed view is not blue.
-bool isBannerBlue(const std::string& colour)
-{
-    if (colour.size() != 7)
-        return false;
-    int r = std::stoi(colour.substr(1, 2), nullptr, 16);
-    int b = std::stoi(colour.substr(5, 2), nullptr, 16);
-    return b > 140 && r < 100;
-}
-
-// How many pixels of the screen rectangle have a warning sign's orange.
-int orangePixels(const TestSupport::RunningProgram& program, int x, int y, int w, int h)
-{
-    std::istringstream out(program.shellOutput("import -window root -crop " + std::to_string(w) + "x" +
-                                               std::to_string(h) + "+" + std::to_string(x) + "+" +
-                                               std::to_string(y) + " -depth 8 txt:-"));
-    int count = 0;
-    for (std::string line; std::getline(out, line);) {
-        const std::string::size_type hash = line.find('#');
-        if (hash == std::string::npos || line.size() < hash + 7)
-            continue;
-        int rgb = int(std::strtol(line.substr(hash + 1, 6).c_str(), nullptr, 16));
-        int r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
-        if (r > 200 && g > 120 && g < 190 && b < 120)
-            ++count;
-    }
-    return count;
-}
-
 // The raw RGB bytes of a screen rectangle, or "" when they cannot be read.
 std::string screenBytes(const TestSupport::RunningProgram& program, int x, int y, int w, int h)
 {
@@ -70,6 +32,28 @@ std::string screenBytes(const TestSupport::RunningProgram& program, int x, int y
                                                 std::to_string(h) + "+" + std::to_string(x) + "+" +
                                                 std::to_string(y) + " -depth 8 rgb:-");
     return out.size() == std::size_t(w) * std::size_t(h) * 3 ? out : std::string();
+}
+
+int channel(const std::string& bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+
+// The game page's banner is a blue gradient; an empty or failed view is not blue.
+bool isBannerBlue(const TestSupport::RunningProgram& program, int x, int y)
+{
+    const std::string rgb = screenBytes(program, x, y, 1, 1);
+    return !rgb.empty() && channel(rgb, 2) > 140 && channel(rgb, 0) < 100;
+}
+
+// How many pixels of the screen rectangle have a warning sign's orange.
+int orangePixels(const TestSupport::RunningProgram& program, int x, int y, int w, int h)
+{
+    const std::string rgb = screenBytes(program, x, y, w, h);
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const int r = channel(rgb, i), g = channel(rgb, i + 1), b = channel(rgb, i + 2);
+        if (r > 200 && g > 120 && g < 190 && b < 120)
+            ++count;
+    }
+    return count;
 }
 
 int differingPixels(const std::string& a, const std::string& b)
@@ -176,10 +160,9 @@ TEST(LauncherWindowTest, ShowsStartsTheGameOnAClickAndEndsOnEscape)
             EXPECT_EQ(g["WIDTH"], 662);
             EXPECT_EQ(g["HEIGHT"], 452);
             // The web view shows the game page, from the files beside the launcher.
-            std::string banner;
             EXPECT_TRUE(program.waitFor(
-                [&] { return isBannerBlue(banner = pixel(program, g["X"] + 400, g["Y"] + 12)); }, 30))
-                << "banner pixel " << banner;
+                [&] { return isBannerBlue(program, g["X"] + 400, g["Y"] + 12); }, 30))
+                << "the banner is not blue";
 
             // "Game start" is the leftmost button of the row under the web view.
             ASSERT_EQ(program.xdotool({"mousemove", "--sync", std::to_string(g["X"] + 96),
@@ -315,10 +298,9 @@ TEST(LauncherWindowTest, ButtonsLookAfterAClickAsTheyDidBefore)
         };
 
         pointAway();
-        std::string banner;
         ASSERT_TRUE(program.waitFor(
-            [&] { return isBannerBlue(banner = pixel(program, g["X"] + 400, g["Y"] + 12)); }, 30))
-            << "banner pixel " << banner;
+            [&] { return isBannerBlue(program, g["X"] + 400, g["Y"] + 12); }, 30))
+            << "the banner is not blue";
         std::string gamePage;
         ASSERT_TRUE(program.waitFor(
             [&] {
