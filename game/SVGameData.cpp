@@ -74,6 +74,11 @@ void logRecord(const std::string& message) {
 // before it leaves its play for a later one: never long enough to freeze the window.
 const std::chrono::milliseconds kLoadPatience(250);
 const std::chrono::milliseconds kSavePatience(500);
+// As the game ends no frame is drawn any more: the last save may wait for another game's
+// save much longer, and says so.
+const std::chrono::milliseconds kEndPatience(10000);
+
+SVGameData* instance = nullptr;
 
 }
 
@@ -106,6 +111,8 @@ struct SVGameData::SaveFailure {
             return step("writing", outcome.temporary, why);
         case files::SaveStep::Copying:
             return step("copying " + quoted(target) + " to", outcome.copy, why);
+        case files::SaveStep::MovingAside:
+            return step("moving " + quoted(target) + " aside to", outcome.copy, why);
         case files::SaveStep::Renaming:
             return step("renaming " + quoted(outcome.temporary) + " to", target, why);
         case files::SaveStep::RewritingInPlace:
@@ -116,9 +123,12 @@ struct SVGameData::SaveFailure {
 };
 
 SVGameData* SVGameData::getSingleton() {
-    static SVGameData* instance = new SVGameData();
+    if (!instance)
+        instance = new SVGameData();
     return instance;
 }
+
+SVGameData* SVGameData::getSingletonPtr() { return instance; }
 
 void SVGameData::setSaveFilePath(const std::string& path) { savePath() = path; }
 
@@ -197,20 +207,20 @@ void SVGameData::saveResult(int stage) {
     mPending[2 * stage + 1] = saturatingAdd(mPending[2 * stage + 1], score);
     ++mWaitingPlays;
     SaveFailure failure;
-    if (!writeWaitingPlays(failure))
+    if (!writeWaitingPlays(failure, kSavePatience))
         logRecord(failure.message);
 }
 
 void SVGameData::saveWaitingPlays() {
     SaveFailure failure;
-    if (mWaitingPlays == 0 || writeWaitingPlays(failure))
+    if (mWaitingPlays == 0 || writeWaitingPlays(failure, kEndPatience))
         return;
     const bool one = mWaitingPlays == 1;
     logRecord(std::to_string(mWaitingPlays) + (one ? " play was" : " plays were") + " not saved to " +
               quoted(savePath()) + " and " + (one ? "is" : "are") + " lost as the game ends (" + failure.cause + ")");
 }
 
-bool SVGameData::writeWaitingPlays(SaveFailure& failure) {
+bool SVGameData::writeWaitingPlays(SaveFailure& failure, std::chrono::milliseconds patience) {
     const auto failed = [&failure](const SaveFailure& why) {
         failure = why;
         return false;
@@ -227,7 +237,12 @@ bool SVGameData::writeWaitingPlays(SaveFailure& failure) {
     // Under the lock the file is read again, so that what another game saved since this one
     // read it stays, with this play added. While another game holds it, that game may be
     // writing the temporary file: nothing is written nor removed until a later save.
-    const files::FolderLock lock(target, true, kSavePatience);
+    const auto waiting = [patience] {
+        if (patience >= kEndPatience)
+            logRecord("Waiting for the lock on the folder of " + quoted(savePath()) +
+                      ": another game is saving there (at most " + std::to_string(patience.count() / 1000) + " s)");
+    };
+    const files::FolderLock lock(target, true, patience, waiting);
     if (lock.busy()) {
         const std::string cause = "another game is saving there";
         return failed(SaveFailure::untilLater("Could not lock the folder of " + quoted(savePath()) + ": " + cause, cause));
@@ -238,10 +253,10 @@ bool SVGameData::writeWaitingPlays(SaveFailure& failure) {
     const files::RecordRead read = readFile(target);
     if (read.state == files::RecordRead::State::Unreadable)
         return failed(SaveFailure::keptInMemory("could not be read (" + mUnreadableReason + ")"));
-    const struct stat* old = read.state == files::RecordRead::State::Read ? &read.attributes : nullptr;
+    const files::RecordRead* old = read.state == files::RecordRead::State::Read ? &read : nullptr;
     // Refused while its owner keeps it read-only, or while this user may not write it (it is
     // another user's): the plays wait in memory until a save gets through.
-    if (old && !(old->st_mode & S_IWUSR))
+    if (old && !(old->attributes.st_mode & S_IWUSR))
         return failed(SaveFailure::keptInMemory("is read-only"));
     if (old && !files::mayWrite(target) && errno == EACCES)
         return failed(SaveFailure::keptInMemory("may not be written by this user (" +
@@ -256,6 +271,12 @@ bool SVGameData::writeWaitingPlays(SaveFailure& failure) {
         files::writeRecord(target, rules::saveFileText(values, kValueCount), old, badLine != 0);
     if (outcome.error)
         return failed(SaveFailure::step(outcome, target));
+    if (outcome.temporaryTaken)
+        logRecord(quoted(outcome.temporary) + " is another user's file, which this user may not replace: " +
+                  quoted(savePath()) + " is rewritten in place instead");
+    if (outcome.unfinishedError)
+        logRecord("The scores of this play are in " + quoted(savePath()) + ", but finishing its rewrite failed (" +
+                  std::strerror(outcome.unfinishedError) + "): they may not be on the disk yet");
     if (!outcome.copy.empty())
         logRecord(quoted(savePath()) + " could not be read from line " + std::to_string(badLine) +
                   " on; its old bytes are kept in " + quoted(outcome.copy));

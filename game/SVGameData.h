@@ -2,6 +2,7 @@
 
 #include <OgrePrerequisites.h>
 
+#include <chrono>
 #include <string>
 
 namespace Solvane {
@@ -19,14 +20,16 @@ public:
 
     // Created on first use and never deleted.
     static SVGameData* getSingleton();
-    static SVGameData* getSingletonPtr() { return getSingleton(); }
+    // The record, or null while nothing has used it yet.
+    static SVGameData* getSingletonPtr();
 
     // Clears the current play and re-reads the save file.
     void load();
     // Records the current play's score for `stage` (0..4) and rewrites the save file.
     void saveResult(int stage);
-    // As the game ends: the plays a failed save kept in memory are saved once more, and the
-    // log says how many are lost when that fails too.
+    // As the game ends: the plays a failed save kept in memory are saved once more, waiting
+    // some seconds for another game's save, and the log says how many are lost when that
+    // fails too.
     void saveWaitingPlays();
     // The plays recorded since the last save that got through.
     int waitingPlays() const { return mWaitingPlays; }
@@ -53,9 +56,9 @@ private:
     // saved. When it cannot be read, `mUnreadableReason` says why and the scores stay.
     files::RecordRead readFile(const std::string& target);
     struct SaveFailure;
-    // Saves what the record holds, with the plays waiting in memory; false, with why, when
-    // they still wait.
-    bool writeWaitingPlays(SaveFailure& failure);
+    // Saves what the record holds, with the plays waiting in memory, waiting `patience` at most
+    // for another game's save; false, with why, when they still wait.
+    bool writeWaitingPlays(SaveFailure& failure, std::chrono::milliseconds patience);
 
     // Why "save.dat" could not be read, or empty. Once set, the scores live in memory only
     // for the rest of the process: a later save would overwrite what was never read.

@@ -190,7 +190,9 @@ SVApplication::~SVApplication() {
         delete world;
         world = nullptr;
         // After the last scene, whose end can still record or load, and while the log lives.
-        SVGameData::getSingleton()->saveWaitingPlays();
+        // A start that failed before the record was made has nothing to save.
+        if (SVGameData* record = SVGameData::getSingletonPtr())
+            record->saveWaitingPlays();
         delete overlaySystem;
         overlaySystem = nullptr;
         mTextureMipmaps.reset();

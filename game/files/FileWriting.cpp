@@ -6,6 +6,21 @@
 namespace Solvane {
 namespace files {
 
+namespace {
+
+int (*finishingFault)(FinishingCall) = nullptr;
+
+// The call's own answer, or the fault a test planted after it.
+int finished(FinishingCall call, int result) {
+    const int error = result != 0 ? errno : 0;
+    if (finishingFault)
+        if (const int planted = finishingFault(call))
+            return planted;
+    return error;
+}
+
+}
+
 int writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
@@ -21,13 +36,20 @@ int writeAll(int fd, const char* data, std::size_t size) {
     return 0;
 }
 
+int syncFile(int fd) { return finished(FinishingCall::Sync, ::fsync(fd)); }
+
+int truncateFile(int fd, off_t length) { return finished(FinishingCall::Truncate, ::ftruncate(fd, length)); }
+
+int closeFile(int fd) { return finished(FinishingCall::Close, ::close(fd)); }
+
 int syncAndClose(int fd, int error) {
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    return error;
+    if (!error)
+        error = syncFile(fd);
+    const int closing = closeFile(fd);
+    return error ? error : closing;
 }
+
+void setFinishingFaultForTests(int (*fault)(FinishingCall call)) { finishingFault = fault; }
 
 }
 }

@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
-#include <istream>
-#include <streambuf>
+#include <sstream>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -32,44 +32,22 @@ std::string folderOf(const std::string& file) {
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-// Reads a file through its descriptor, `limit` bytes at most, and remembers why a read
-// failed, which a stream on its own would report only as its end.
-class DescriptorBuffer : public std::streambuf {
-public:
-    DescriptorBuffer(int fd, long limit) : mFd(fd), mLeft(limit) {}
-    int error() const { return mError; }
-    bool limitReached() const { return mLeft == 0; }
-    // The line (from 1) of the byte after the last one served.
-    int nextLine() const { return mLineFeeds + 1; }
-
-protected:
-    int_type underflow() override {
-        for (;;) {
-            if (mLeft == 0)
-                return traits_type::eof();
-            const std::size_t want = std::min<std::size_t>(sizeof mBuffer, static_cast<std::size_t>(mLeft));
-            const ssize_t got = ::read(mFd, mBuffer, want);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                if (got < 0)
-                    mError = errno;
-                return traits_type::eof();
-            }
-            mLeft -= got;
-            mLineFeeds += static_cast<int>(std::count(mBuffer, mBuffer + got, '\n'));
-            setg(mBuffer, mBuffer, mBuffer + got);
-            return traits_type::to_int_type(mBuffer[0]);
-        }
+// Up to `limit` bytes of `fd` into `bytes`: 0 or the read's error, which a short read would
+// otherwise hide.
+int readUpTo(int fd, std::size_t limit, std::string& bytes) {
+    char buffer[4096];
+    while (bytes.size() < limit) {
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-
-private:
-    int mFd;
-    long mLeft;
-    int mError = 0;
-    int mLineFeeds = 0;
-    char mBuffer[4096];
-};
+    return 0;
+}
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -77,32 +55,38 @@ std::string copyName(const std::string& target, int n) {
     return n == 1 ? target + ".bad" : target + ".bad." + std::to_string(n);
 }
 
-// The bytes of `from` into a new file `copy` with `mode`; 0 or the error (EEXIST: the name
-// is taken).
-int copyBytes(const std::string& from, const std::string& copy, mode_t mode) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0)
+// A descriptor closed as it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d) : fd(d) {}
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    void reset(int d) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = d;
+    }
+};
+
+// The bytes of `from` into a new file `copy` with `mode`, `limit` bytes at most: 0 or the
+// error (EEXIST: the name is taken; EFBIG: `from` holds more than that, and nothing is kept).
+int copyBytes(const std::string& from, const std::string& copy, mode_t mode, std::size_t limit) {
+    const Descriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (in.fd < 0)
         return errno;
-    const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
+    std::string bytes;
+    if (const int error = readUpTo(in.fd, limit + 1, bytes))
         return error;
-    }
-    int error = 0;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            error = errno;
-        if (got <= 0)
-            break;
-        if ((error = writeAll(out, buffer, static_cast<std::size_t>(got))) != 0)
-            break;
-    }
-    ::close(in);
+    if (bytes.size() > limit)
+        return EFBIG;
+    const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0)
+        return errno;
+    int error = writeAll(out, bytes.data(), bytes.size());
     if (!error && ::fchmod(out, mode) != 0)
         error = errno;
     error = syncAndClose(out, error);
@@ -111,17 +95,44 @@ int copyBytes(const std::string& from, const std::string& copy, mode_t mode) {
     return error;
 }
 
-// Keeps the bytes of `target` in the first free copy name; a hard link costs neither time
-// nor room, however large the file. 0 or the error; `copy` names the copy.
-int keepBytes(const std::string& target, mode_t mode, std::string& copy) {
+// Renames `from` to `to` unless `to` exists: 0 or the error (EEXIST: taken).
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // A file system that does not take the flag: the name is looked at first.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0)
+        return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// How the old bytes of a record were kept.
+enum class KeptBy { Link, Copy, Moving };
+
+// Keeps the bytes of `target` in the first free copy name: 0 or the error; `copy` names the
+// copy. A hard link costs neither time nor room, however large the file. Without one, a file
+// that fits the record's bound is copied, and a longer one (a copy of which could freeze the
+// game and fill the disk) is itself moved to the copy name, so that the target is gone until
+// the new record takes its name.
+int keepBytes(const std::string& target, const struct stat& old, std::string& copy, KeptBy& by) {
     for (int n = 1;; ++n) {
         copy = copyName(target, n);
+        by = KeptBy::Link;
         if (hardLink(target.c_str(), copy.c_str()) == 0)
             return 0;
         if (errno == EEXIST)
             continue;
-        // A file system without hard links, or one that refuses ours: the bytes by hand.
-        const int error = copyBytes(target, copy, mode);
+        int error = EFBIG;
+        if (old.st_size <= kMaxRecordBytes) {
+            by = KeptBy::Copy;
+            error = copyBytes(target, copy, old.st_mode & 0777, kMaxRecordBytes);
+        }
+        if (error == EFBIG) {
+            by = KeptBy::Moving;
+            error = renameNoReplace(target, copy);
+        }
         if (error != EEXIST)
             return error;
     }
@@ -129,11 +140,13 @@ int keepBytes(const std::string& target, mode_t mode, std::string& copy) {
 
 // Makes "<target>.tmp" anew. A name left there by an earlier run, whatever it is or points
 // to, is removed first (a folder is not ours to remove), and the new file is made
-// exclusively without following links, so the scores never land anywhere else.
-int createTemporary(const std::string& temp, mode_t mode, int& fd) {
+// exclusively without following links, so the scores never land anywhere else. `taken`
+// says that another user's file holds the name, which this user may not remove (a shared
+// folder with the sticky bit).
+int createTemporary(const std::string& temp, mode_t mode, int& fd, bool& taken) {
     struct stat st;
-    if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        ::unlink(temp.c_str());
+    if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(temp.c_str()) != 0)
+        taken = (errno == EPERM || errno == EACCES) && st.st_uid != ::geteuid();
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0)
         return 0;
@@ -143,11 +156,14 @@ int createTemporary(const std::string& temp, mode_t mode, int& fd) {
     return error;
 }
 
-// Rewrites the regular file `target`, still the one `old` describes, with `text`. A shorter
-// text is padded with line feeds to the old length before the file is cut to it, so that a
-// rewrite stopped between the two (a kill, a crash) still reads whole: the reader takes
-// trailing white space, where old bytes after the values would read as damage.
-int rewriteInPlace(const std::string& target, const std::string& text, const struct stat& old) {
+// Writes `bytes` over the regular file `target`, still the one `old` describes, and cuts it
+// to their length. Shorter bytes are padded with line feeds to the old length and flushed to
+// the disk before the file is cut, so that a rewrite stopped between the two (a kill, a
+// crash, a power loss) still reads whole: the reader takes trailing white space, where old
+// bytes after the values would read as damage. `wrote` says whether any byte was written;
+// `failed` names the finishing call that failed after a whole write.
+int overwrite(const std::string& target, const std::string& bytes, const struct stat& old, bool& wrote,
+              FinishingCall& failed) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -157,15 +173,81 @@ int rewriteInPlace(const std::string& target, const std::string& text, const str
         error = errno;
     else if (!S_ISREG(now.st_mode) || !sameFile(now, old))
         error = ESTALE;
-    if (!error) {
-        std::string padded = text;
-        if (now.st_size > static_cast<off_t>(padded.size()))
-            padded.append(static_cast<std::size_t>(now.st_size) - padded.size(), '\n');
-        error = writeAll(fd, padded.data(), padded.size());
+    if (error) {
+        ::close(fd);
+        return error;
     }
-    if (!error && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
-        error = errno;
-    return syncAndClose(fd, error);
+    std::string padded = bytes;
+    const bool cut = now.st_size > static_cast<off_t>(padded.size());
+    if (cut)
+        padded.append(static_cast<std::size_t>(now.st_size) - padded.size(), '\n');
+    wrote = true;
+    error = writeAll(fd, padded.data(), padded.size());
+    const auto finish = [&](FinishingCall call, int result) {
+        if (!error && result) {
+            error = result;
+            failed = call;
+        }
+    };
+    if (!error)
+        finish(FinishingCall::Sync, syncFile(fd));
+    if (!error && cut) {
+        finish(FinishingCall::Truncate, truncateFile(fd, static_cast<off_t>(bytes.size())));
+        if (!error)
+            finish(FinishingCall::Sync, syncFile(fd));
+    }
+    finish(FinishingCall::Close, closeFile(fd));
+    return error;
+}
+
+// Whether the file `target` holds `text` as the record reads it: the text, then line feeds
+// only (the padding of a rewrite that was not cut).
+bool holdsText(const std::string& target, const std::string& text) {
+    const Descriptor fd(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    std::string bytes;
+    if (fd.fd < 0 || readUpTo(fd.fd, static_cast<std::size_t>(kMaxRecordBytes) + text.size() + 1, bytes) != 0)
+        return false;
+    return bytes.compare(0, text.size(), text) == 0 &&
+           std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), bytes.size())), bytes.end(),
+                       [](char c) { return c == '\n'; });
+}
+
+// Rewrites the record `target` in place with `text`. A rewrite that fails after its first
+// byte is written must not leave the caller unsure whether the play reached the file: the
+// file is read back, and unless it holds the whole new text, the old bytes are put back.
+int rewriteInPlace(const std::string& target, const std::string& text, const RecordRead& old, SaveOutcome& outcome) {
+    bool wrote = false;
+    FinishingCall failed = FinishingCall::Sync;
+    const int error = overwrite(target, text, old.attributes, wrote, failed);
+    if (!error || !wrote)
+        return error;
+    if (holdsText(target, text)) {
+        outcome.unfinishedError = error;
+        return 0;
+    }
+    bool ignored = false;
+    FinishingCall ignoredCall = FinishingCall::Sync;
+    overwrite(target, old.bytes, old.attributes, ignored, ignoredCall);
+    return error;
+}
+
+// Adds the names of `path` (none for "" and ".") at the end of `names` or before them.
+void appendNames(std::deque<std::string>& names, const std::string& path, bool atFront) {
+    std::deque<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    if (atFront)
+        names.insert(names.begin(), parts.begin(), parts.end());
+    else
+        names.insert(names.end(), parts.begin(), parts.end());
 }
 
 }
@@ -178,37 +260,91 @@ bool followLinks(const std::string& path, std::string& target, std::string& why)
         return false;
     };
     target = path;
-    for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
-        struct stat st;
-        if (::lstat(target.c_str(), &st) != 0)
-            return errno == ENOENT ? true : failed(errno);
-        if (!S_ISLNK(st.st_mode))
+    if (path.empty())
+        return true;
+    // The walk starts where the path does; names are opened one by one from their folder.
+    const auto startAt = [](const std::string& from, std::string& text) {
+        const bool absolute = !from.empty() && from[0] == '/';
+        text = absolute ? "/" : "";
+        return ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    };
+    std::string text;
+    Descriptor folder(startAt(path, text));
+    if (folder.fd < 0)
+        return failed(errno);
+    std::deque<std::string> names;
+    appendNames(names, path, false);
+    bool linked = false;
+    int hops = 0;
+    while (!names.empty()) {
+        const std::string name = names.front();
+        names.pop_front();
+        // The rest of the path, as it is once the walk cannot go on (a name not there yet).
+        const auto rest = [&] {
+            std::string joined = text + name;
+            for (const std::string& more : names)
+                joined += "/" + more;
+            return joined;
+        };
+        Descriptor here(::openat(folder.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (here.fd < 0) {
+            if (errno != ENOENT)
+                return failed(errno);
+            if (linked)
+                target = rest();
             return true;
-        struct stat folder;
-        if (::stat(folderOf(target).c_str(), &folder) != 0)
-            return failed(errno);
-        if (st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) {
-            why = "\"" + target + "\" is a link of another user's in a folder not theirs";
-            return false;
         }
-        char buffer[PATH_MAX];
-        const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer);
-        if (length < 0)
+        struct stat st;
+        if (::fstat(here.fd, &st) != 0)
             return failed(errno);
-        if (length == static_cast<ssize_t>(sizeof buffer))
-            return failed(ENAMETOOLONG);
-        const std::string link(buffer, static_cast<std::size_t>(length));
-        const std::size_t slash = target.rfind('/');
-        // A relative link is relative to the folder the link is in.
-        if (link.empty() || link[0] == '/' || slash == std::string::npos)
-            target = link;
-        else
-            target = target.substr(0, slash + 1) + link;
+        if (S_ISLNK(st.st_mode)) {
+            if (++hops > kMaxLinkHops)
+                return failed(ELOOP);
+            struct stat holder;
+            if (::fstat(folder.fd, &holder) != 0)
+                return failed(errno);
+            if (st.st_uid != ::geteuid() && st.st_uid != 0 && st.st_uid != holder.st_uid) {
+                why = "\"" + text + name + "\" is a link of another user's in a folder not theirs";
+                return false;
+            }
+            char buffer[PATH_MAX];
+            const ssize_t length = ::readlinkat(here.fd, "", buffer, sizeof buffer);
+            if (length < 0)
+                return failed(errno);
+            if (length == static_cast<ssize_t>(sizeof buffer))
+                return failed(ENAMETOOLONG);
+            const std::string link(buffer, static_cast<std::size_t>(length));
+            if (link.empty())
+                return failed(ENOENT);
+            // A relative link goes on from the folder the link is in.
+            if (link[0] == '/') {
+                folder.reset(startAt(link, text));
+                if (folder.fd < 0)
+                    return failed(errno);
+            }
+            appendNames(names, link, true);
+            linked = true;
+            continue;
+        }
+        if (names.empty()) {
+            if (linked)
+                target = text + name;
+            return true;
+        }
+        if (!S_ISDIR(st.st_mode))
+            return failed(ENOTDIR);
+        text += name + "/";
+        folder.reset(here.fd);
+        here.fd = -1;
     }
-    return failed(ELOOP);
+    // A path of folders alone ("/", "."): nothing to follow.
+    if (linked)
+        target = text.empty() ? "." : text;
+    return true;
 }
 
-FolderLock::FolderLock(const std::string& file, bool exclusive, std::chrono::milliseconds patience) {
+FolderLock::FolderLock(const std::string& file, bool exclusive, std::chrono::milliseconds patience,
+                       const std::function<void()>& waiting) {
     mFd = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (mFd < 0) {
         mError = errno;
@@ -216,6 +352,7 @@ FolderLock::FolderLock(const std::string& file, bool exclusive, std::chrono::mil
     }
     const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     const auto giveUp = std::chrono::steady_clock::now() + patience;
+    bool told = false;
     for (;;) {
         if (::flock(mFd, operation) == 0) {
             mHeld = true;
@@ -226,6 +363,10 @@ FolderLock::FolderLock(const std::string& file, bool exclusive, std::chrono::mil
             continue;
         if (mError != EWOULDBLOCK || std::chrono::steady_clock::now() > giveUp)
             return;
+        if (waiting && !told) {
+            told = true;
+            waiting();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -252,28 +393,38 @@ RecordRead readRecord(const std::string& target, int* values, int count) {
         return unreadable(std::strerror(EISDIR));
     if (!S_ISREG(st.st_mode))
         return unreadable(notRegular);
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const Descriptor fd(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.fd < 0)
         return errno == ENOENT ? result : unreadable(std::strerror(errno));
-    if (::fstat(fd, &result.attributes) != 0 || !S_ISREG(result.attributes.st_mode)) {
-        const int error = errno;
-        ::close(fd);
-        return unreadable(S_ISREG(result.attributes.st_mode) ? std::strerror(error) : notRegular);
+    if (::fstat(fd.fd, &result.attributes) != 0)
+        return unreadable(std::strerror(errno));
+    if (!S_ISREG(result.attributes.st_mode))
+        return unreadable(notRegular);
+    // One byte past the bound tells whether there is more, and whether the last value read
+    // goes on past it.
+    std::string& bytes = result.bytes;
+    if (const int error = readUpTo(fd.fd, static_cast<std::size_t>(kMaxRecordBytes) + 1, bytes))
+        return unreadable(std::strerror(error));
+    const bool bounded = bytes.size() > static_cast<std::size_t>(kMaxRecordBytes);
+    if (bounded) {
+        const bool valueCut = !rules::isSaveSpace(bytes[kMaxRecordBytes]) && !rules::isSaveSpace(bytes[kMaxRecordBytes - 1]);
+        bytes.resize(kMaxRecordBytes);
+        if (valueCut) {
+            const auto space = std::find_if(bytes.rbegin(), bytes.rend(), [](char c) { return rules::isSaveSpace(c); });
+            bytes.erase(space.base(), bytes.end());
+        }
     }
-    DescriptorBuffer buffer(fd, kMaxRecordBytes);
-    std::istream in(&buffer);
+    std::istringstream in(bytes);
     result.reading = rules::readSaveValues(in, values, count);
-    ::close(fd);
-    if (buffer.error())
-        return unreadable(std::strerror(buffer.error()));
-    // The reader took everything up to the bound when it did not stop at damage before it.
-    if (buffer.limitReached() && result.attributes.st_size > kMaxRecordBytes && result.reading.badLine == 0)
-        result.reading.badLine = buffer.nextLine();
+    // The reader took everything before the bound when it did not stop at damage there: the
+    // file did not read whole from the line the bound falls on.
+    if (bounded && result.reading.badLine == 0)
+        result.reading.badLine = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
     result.state = RecordRead::State::Read;
     return result;
 }
 
-SaveOutcome writeRecord(const std::string& target, const std::string& text, const struct stat* old, bool keepOld) {
+SaveOutcome writeRecord(const std::string& target, const std::string& text, const RecordRead* old, bool keepOld) {
     SaveOutcome outcome;
     outcome.temporary = target + ".tmp";
     const std::string& temp = outcome.temporary;
@@ -282,28 +433,31 @@ SaveOutcome writeRecord(const std::string& target, const std::string& text, cons
         outcome.error = error;
         return outcome;
     };
-    // Where the folder is closed to us but the file is not, the file itself takes the text.
+    bool taken = false;
+    // Where the folder is closed to us (or its temporary name is another's) but the file is
+    // not, the file itself takes the text.
     const auto inPlaceOr = [&](SaveStep step, int error) {
-        if (!old || keepOld || (error != EACCES && error != EPERM) || !mayWrite(target))
+        if (!old || keepOld || (error != EACCES && error != EPERM && !taken) || !mayWrite(target))
             return fail(step, error);
         outcome.inPlace = true;
-        const int inPlaceError = rewriteInPlace(target, text, *old);
+        outcome.temporaryTaken = taken;
+        const int inPlaceError = rewriteInPlace(target, text, *old, outcome);
         return inPlaceError ? fail(SaveStep::RewritingInPlace, inPlaceError) : outcome;
     };
 
     // Made with no more rights than the old file has, so that a private record is never
     // readable by others, not even for a moment.
-    const mode_t mode = old ? (old->st_mode & 0777) : 0666;
+    const mode_t mode = old ? (old->attributes.st_mode & 0777) : 0666;
     int fd = -1;
-    if (const int error = createTemporary(temp, mode, fd))
+    if (const int error = createTemporary(temp, mode, fd, taken))
         return inPlaceOr(SaveStep::Creating, error);
 
     // The old file's owner and group (root saving another user's record), then its mode in
     // full, past the creation mask and what a change of owner clears.
     struct stat made;
     int error = ::fstat(fd, &made) != 0 ? errno : 0;
-    if (!error && old && (made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
-        ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+    if (!error && old && (made.st_uid != old->attributes.st_uid || made.st_gid != old->attributes.st_gid) &&
+        ::fchown(fd, old->attributes.st_uid, old->attributes.st_gid) != 0) {
         error = errno;
         ::close(fd);
         ::unlink(temp.c_str());
@@ -319,16 +473,20 @@ SaveOutcome writeRecord(const std::string& target, const std::string& text, cons
         return fail(SaveStep::Writing, error);
     }
 
+    KeptBy keptBy = KeptBy::Link;
     if (keepOld && old) {
-        if ((error = keepBytes(target, mode, outcome.copy)) != 0) {
+        if ((error = keepBytes(target, old->attributes, outcome.copy, keptBy)) != 0) {
             ::unlink(temp.c_str());
-            return fail(SaveStep::Copying, error);
+            return fail(keptBy == KeptBy::Moving ? SaveStep::MovingAside : SaveStep::Copying, error);
         }
     }
     if (std::rename(temp.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());
-        if (!outcome.copy.empty())
+        // The old file goes back under its name; a second name or a copy of it goes.
+        if (keptBy == KeptBy::Moving)
+            renameNoReplace(outcome.copy, target);
+        else if (!outcome.copy.empty())
             ::unlink(outcome.copy.c_str());
         outcome.copy.clear();
         return fail(SaveStep::Renaming, error);

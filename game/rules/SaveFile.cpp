@@ -10,11 +10,6 @@ namespace {
 
 using Traits = std::istream::traits_type;
 
-// The white space of the C locale, as formatted input skips it.
-bool isSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool parseInt(const std::string& token, int& value) {
@@ -41,7 +36,7 @@ bool parseInt(const std::string& token, int& value) {
 // unread; false at the end of the text.
 bool skipSpace(std::istream& in, int& line) {
     for (Traits::int_type c = in.peek(); c != Traits::eof(); c = in.peek()) {
-        if (!isSpace(c))
+        if (!isSaveSpace(c))
             return true;
         if (c == '\n')
             ++line;
@@ -53,7 +48,7 @@ bool skipSpace(std::istream& in, int& line) {
 bool readToken(std::istream& in, int& value) {
     // The white space that ends the token is left for skipSpace to count.
     std::string token;
-    for (Traits::int_type c = in.peek(); c != Traits::eof() && !isSpace(c); c = in.peek()) {
+    for (Traits::int_type c = in.peek(); c != Traits::eof() && !isSaveSpace(c); c = in.peek()) {
         if (token.size() == kLongestSaveValue)
             return false;
         token += static_cast<char>(in.get());
@@ -62,6 +57,8 @@ bool readToken(std::istream& in, int& value) {
 }
 
 }
+
+bool isSaveSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 SaveReading readSaveValues(std::istream& in, int* values, int count) {
     SaveReading reading;

@@ -9,6 +9,9 @@ namespace rules {
 // The longest value token "save.dat" can hold: "-2147483648".
 constexpr int kLongestSaveValue = 11;
 
+// The white space between the values: that of the C locale, as formatted input skips it.
+bool isSaveSpace(int c);
+
 // What a reading of "save.dat" got: how many values, and whether the text read whole.
 struct SaveReading {
     int read = 0;

@@ -1,0 +1,881 @@
+// The record's file access: links followed or refused, the folder's lock, reading within the
+// bound, and writing anew, in place or through the temporary file, whatever step fails.
+#include "game/files/RecordFile.h"
+
+#include "game/SVGameData.h"
+#include "game/files/FileWriting.h"
+
+#include "tests/game/files/RecordFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HeadlessOgre.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using Solvane::SVGameData;
+using TestSupport::readFile;
+using TestSupport::writeFile;
+using namespace RecordFixture;
+
+namespace {
+
+using RecordFileTest = RecordTest;
+using Solvane::files::FinishingCall;
+
+// A failing disk as the calls that finish a write see it: `call` fails with EIO after doing
+// its work, `times` times (-1: every time).
+struct DiskFault {
+    FinishingCall call = FinishingCall::Sync;
+    int times = 0;
+};
+DiskFault plantedFault;
+
+int failPlanted(FinishingCall call) {
+    if (call != plantedFault.call || plantedFault.times == 0)
+        return 0;
+    if (plantedFault.times > 0)
+        --plantedFault.times;
+    return EIO;
+}
+
+void plantFault(FinishingCall call, int times) {
+    plantedFault = {call, times};
+    Solvane::files::setFinishingFaultForTests(failPlanted);
+}
+
+void clearFault() { Solvane::files::setFinishingFaultForTests(nullptr); }
+
+// Another account than the player's, and root's.
+const unsigned kThirdAccount = 12345;
+
+TEST_F(RecordFileTest, SaveKeepsTheFileModeAndWritesThroughLinks) {
+    struct Case {
+        const char* name;
+        const char* link;    // what "save.dat" points to; nullptr: it is the file itself
+        const char* target;  // the file written, from the scratch folder
+        bool targetExists;
+        mode_t mode;
+    };
+    const std::string absolute = scratch.file("records/absolute.dat");
+    const Case cases[] = {
+        {"private file", nullptr, "save.dat", true, 0600},
+        {"group-readable file", nullptr, "save.dat", true, 0640},
+        {"relative link into a folder", "records/real.dat", "records/real.dat", true, 0600},
+        {"absolute link", absolute.c_str(), "records/absolute.dat", true, 0664},
+        {"chain of links", "chain", "records/real.dat", true, 0640},
+        {"link to a file not made yet", "records/new.dat", "records/new.dat", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path());
+        std::filesystem::remove_all(scratch.file("records"));
+        std::filesystem::remove_all(scratch.file("chain"));
+        std::filesystem::create_directory(scratch.file("records"));
+        const std::string target = scratch.file(c.target);
+        if (c.targetExists) {
+            writeFile(target, kTenValues);
+            chmod(target.c_str(), c.mode);
+        }
+        if (c.link)
+            std::filesystem::create_symlink(c.link, path());
+        if (c.link && std::string(c.link) == "chain")
+            std::filesystem::create_symlink("records/real.dat", scratch.file("chain"));
+        data->reset();
+        data->score = 7;
+        data->saveResult(2);
+        if (c.targetExists) {
+            EXPECT_EQ(readFile(target), "100\n200\n300\n400\n500\n607\n700\n800\n900\n1000\n");
+            EXPECT_EQ(modeOf(target), c.mode);
+        } else {
+            EXPECT_EQ(readFile(target), "0\n0\n0\n0\n7\n7\n0\n0\n0\n0\n");
+        }
+        if (c.link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path()));
+            EXPECT_EQ(std::filesystem::read_symlink(path()), c.link);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    }
+}
+
+TEST_F(RecordFileTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
+    const long kBound = Solvane::files::kMaxRecordBytes;
+    TestSupport::HeadlessOgre::get();
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* saved;  // after a play of 30 points on stage 0
+        int line;           // 0: no copy is kept
+    };
+    const std::string nines = "200000\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n";
+    const Case cases[] = {
+        {"bad best line", "abc\n" + nines, "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 1},
+        {"bad total line", "200000\n12abc\n" + nines.substr(7 * 1), "200000\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 2},
+        {"hexadecimal", "5\n6\n7\n8\n0x10\n" + nines, "30\n36\n7\n8\n0\n0\n0\n0\n0\n0\n", 5},
+        {"too large for an int", "5\n6\n7\n8\n9\n10\n11\n12\n13\n2147483648\n", "30\n36\n7\n8\n9\n10\n11\n12\n13\n0\n",
+         10},
+        {"NUL", std::string("5\n6\0\n", 5), "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 2},
+        {"text after the ten values", std::string(kTenValues) + "\nnote\n",
+         "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", 12},
+        {"short file", "5\n6\n", "30\n36\n0\n0\n0\n0\n0\n0\n0\n0\n", 0},
+        // Blank lines up to the longest record read, and one byte past it, which is not read
+        // to its end: the bound falls on the line after the last line feed read.
+        {"blank lines up to the bound", kTenValues + std::string(kBound - 41, '\n'),
+         "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", 0},
+        {"blank lines past the bound", kTenValues + std::string(kBound - 41 + 1, '\n'),
+         "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", static_cast<int>(kBound - 41 + 10 + 1)},
+        {"values past the bound", std::string(kBound, ' ') + kTenValues, "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 1},
+        // The bound falls inside the tenth value, "5000000": its first bytes are not a value.
+        {"a value across the bound", nines + std::string(kBound - 3 - nines.size(), ' ') + "5000000\n",
+         "200000\n200030\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n0\n", 10},
+    };
+    // Kept by a second name for the same bytes, and by a copy where the file system refuses
+    // that; a file past the bound, too long to copy, is moved aside.
+    for (const bool linksRefused : {false, true})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(linksRefused ? ", hard links refused" : ""));
+        for (const char* name : {"save.dat", "save.dat.bad"})
+            std::filesystem::remove_all(scratch.file(name));
+        writeFile(path(), c.file);
+        chmod(path().c_str(), 0640);
+        struct stat before {};
+        ASSERT_EQ(stat(path().c_str(), &before), 0);
+        data->reset();
+        TestSupport::LogCapture log;
+        data->score = 30;
+        if (linksRefused)
+            Solvane::files::setHardLinkForTests(refuseHardLink);
+        data->saveResult(0);
+        Solvane::files::setHardLinkForTests(nullptr);
+        EXPECT_EQ(readFile(path()), c.saved);
+        if (c.line) {
+            EXPECT_EQ(readFile(path() + ".bad"), c.file);
+            EXPECT_EQ(modeOf(path() + ".bad"), 0640u);
+            struct stat kept {};
+            ASSERT_EQ(stat((path() + ".bad").c_str(), &kept), 0);
+            const bool sameFile = !linksRefused || c.file.size() > static_cast<std::size_t>(kBound);
+            EXPECT_EQ(kept.st_ino == before.st_ino, sameFile) << "the old file itself, or a copy";
+            EXPECT_EQ(log.countContaining("\"" + path() + "\" could not be read from line " + std::to_string(c.line) +
+                                          " on; its old bytes are kept in \"" + path() + ".bad\""),
+                      1)
+                << log.text();
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path() + ".bad"));
+        }
+        // The rewritten file reads whole: the next save keeps no copy of it.
+        data->load();
+        data->score = 0;
+        data->saveResult(0);
+        EXPECT_FALSE(std::filesystem::exists(path() + ".bad.2"));
+    }
+}
+
+TEST_F(RecordFileTest, EarlierKeptCopiesAreNeverOverwritten) {
+    writeFile(path() + ".bad", "first");
+    writeFile(path() + ".bad.2", "second");
+    writeFile(path(), "x\n");
+    data->load();
+    data->saveResult(0);
+    EXPECT_EQ(readFile(path() + ".bad"), "first");
+    EXPECT_EQ(readFile(path() + ".bad.2"), "second");
+    EXPECT_EQ(readFile(path() + ".bad.3"), "x\n");
+
+    // Through a link the copy is kept beside the file the link points to.
+    std::filesystem::remove(path());
+    std::filesystem::create_directory(scratch.file("records"));
+    writeFile(scratch.file("records/real.dat"), "1\n2\n3\nbad\n");
+    std::filesystem::create_symlink("records/real.dat", path());
+    data->load();
+    data->saveResult(0);
+    EXPECT_EQ(readFile(scratch.file("records/real.dat.bad")), "1\n2\n3\nbad\n");
+    EXPECT_EQ(readFile(path()), "1\n2\n3\n0\n0\n0\n0\n0\n0\n0\n");
+}
+
+// A save that fails for any reason keeps the play: the result's load after it, which re-reads
+// the file, still shows it, and the first later save that gets through writes it.
+TEST_F(RecordFileTest, EveryFailedSaveKeepsThePlayUntilALaterSaveWritesIt) {
+    TestSupport::HeadlessOgre::get();
+    struct Case {
+        const char* name;
+        bool mounts;        // the set-up needs mounts of its own
+        bool unprivileged;  // played as an ordinary user
+        // Made with the test's rights; `dir` is the player's folder, and the record is
+        // `dir`/save.dat.
+        std::function<void(const std::string& dir)> block;
+        const char* failedStep;  // the step that fails, "@" standing for the player's folder
+        const char* why;
+        // Undoes the block, as the player does (with the rights the play has).
+        std::function<void(const std::string& dir)> cure;
+        bool hasOld;  // kOldRecord was there before the play
+    };
+    const auto oldRecordIn = [](const std::string& file) {
+        writeFile(file, kOldRecord);
+        giveToPlayer(file);
+    };
+    const Case cases[] = {
+        {"temporary name taken by a folder", false, false,
+         [&](const std::string& d) {
+             oldRecordIn(d + "/save.dat");
+             std::filesystem::create_directory(d + "/save.dat.tmp");
+         },
+         "creating \"@save.dat.tmp\"", "Is a directory", [](const std::string& d) { rmdir((d + "/save.dat.tmp").c_str()); },
+         true},
+        {"link into a folder that is missing", false, false,
+         [](const std::string& d) { std::filesystem::create_symlink("gone/save.dat", d + "/save.dat"); },
+         "creating \"@gone/save.dat.tmp\"", "No such file or directory",
+         [](const std::string& d) { std::filesystem::create_directory(d + "/gone"); }, false},
+        {"a folder the player may not write", false, true,
+         [](const std::string& d) { chmod(d.c_str(), 0555); }, "creating \"@save.dat.tmp\"", "Permission denied",
+         [](const std::string& d) { chmod(d.c_str(), 0755); }, false},
+        {"link into a folder the player may not write", false, true,
+         [](const std::string& d) {
+             std::filesystem::create_directory(d + "/records");
+             giveToPlayer(d + "/records");
+             chmod((d + "/records").c_str(), 0555);
+             std::filesystem::create_symlink("records/real.dat", d + "/save.dat");
+             giveToPlayer(d + "/save.dat");
+         },
+         "creating \"@records/real.dat.tmp\"", "Permission denied",
+         [](const std::string& d) { chmod((d + "/records").c_str(), 0755); }, false},
+        {"full disk", true, false,
+         [&](const std::string& d) {
+             ASSERT_TRUE(TestSupport::mountTinyDisk(d + "/disk", 16));
+             oldRecordIn(d + "/disk/save.dat");
+             TestSupport::fillDisk(d + "/disk");
+             std::filesystem::create_symlink("disk/save.dat", d + "/save.dat");
+         },
+         "writing \"@disk/save.dat.tmp\"", "No space left on device",
+         [](const std::string& d) { std::filesystem::remove(d + "/disk/filler"); }, true},
+        {"read-only file system", true, false,
+         [&](const std::string& d) {
+             ASSERT_TRUE(TestSupport::mountTinyDisk(d + "/disk", 16));
+             oldRecordIn(d + "/disk/save.dat");
+             ASSERT_TRUE(TestSupport::remountReadOnly(d + "/disk"));
+             std::filesystem::create_symlink("disk/save.dat", d + "/save.dat");
+         },
+         "creating \"@disk/save.dat.tmp\"", "Read-only file system",
+         [](const std::string& d) { EXPECT_EQ(mount("none", (d + "/disk").c_str(), nullptr, MS_REMOUNT, nullptr), 0); },
+         true},
+        // A disk that fails as the temporary file is flushed or closed: the record is as it was.
+        {"flush of the temporary file fails", false, false,
+         [&](const std::string& d) {
+             oldRecordIn(d + "/save.dat");
+             plantFault(FinishingCall::Sync, -1);
+         },
+         "writing \"@save.dat.tmp\"", "Input/output error", [](const std::string&) { clearFault(); }, true},
+        {"close of the temporary file fails", false, false,
+         [&](const std::string& d) {
+             oldRecordIn(d + "/save.dat");
+             plantFault(FinishingCall::Close, -1);
+         },
+         "writing \"@save.dat.tmp\"", "Input/output error", [](const std::string&) { clearFault(); }, true},
+        // A record that cannot be renamed over: a file mounted on it.
+        {"rename refused", true, false,
+         [&](const std::string& d) {
+             oldRecordIn(d + "/save.dat");
+             oldRecordIn(d + "/cover.dat");
+             ASSERT_TRUE(TestSupport::mountFileOver(d + "/cover.dat", d + "/save.dat"));
+         },
+         "renaming \"@save.dat.tmp\" to \"@save.dat\"", "Device or resource busy",
+         [](const std::string& d) { EXPECT_EQ(umount((d + "/save.dat").c_str()), 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch.file("player"));
+        const std::string dir = playerFolder(scratch);
+        TestSupport::ChildOptions how;
+        how.privateMounts = c.mounts;
+        how.unprivileged = c.unprivileged;
+        how.asRoot = [&] { c.block(dir); };
+        const int status = TestSupport::runInChild(how, [&] {
+            SVGameData::setSaveFilePath(dir + "/save.dat");
+            data->reset();
+            TestSupport::LogCapture log;
+            data->score = 150;
+            data->saveResult(0);
+            const int total = c.hasOld ? 350 : 150;
+            // The message names the files from the player's folder ("@").
+            std::string step = c.failedStep;
+            for (std::size_t at = step.find('@'); at != std::string::npos; at = step.find('@'))
+                step.replace(at, 1, dir + "/");
+            EXPECT_EQ(log.countContaining("Could not save the scores to \"" + dir + "/save.dat\": " + step + " failed (" +
+                                          c.why + "); the scores of this play are kept in memory until a later save"),
+                      1)
+                << log.text();
+            const std::string target = c.hasOld ? readFile(dir + "/save.dat") : "";
+            EXPECT_EQ(target, c.hasOld ? kOldRecord : "") << "the old file stays as it was";
+            // No temporary file is left behind (a folder in its way is not the game's to remove).
+            for (const char* temp : {"/save.dat.tmp", "/disk/save.dat.tmp", "/records/real.dat.tmp"}) {
+                std::error_code ec;
+                if (!std::filesystem::is_directory(dir + temp, ec)) {
+                    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + temp))) << temp;
+                }
+            }
+            EXPECT_EQ(data->waitingPlays(), 1);
+            data->load();
+            EXPECT_EQ(data->bestScore[0], 150);
+            EXPECT_EQ(data->totalScore[0], total);
+
+            c.cure(dir);
+            data->load();
+            EXPECT_EQ(data->totalScore[0], total);
+            data->score = 0;
+            data->saveResult(4);
+            EXPECT_EQ(readFile(dir + "/save.dat"), "150\n" + std::to_string(total) + "\n0\n0\n0\n0\n0\n0\n0\n0\n");
+            EXPECT_FALSE(std::filesystem::exists(dir + "/save.dat.tmp"));
+        });
+        expectChildPassed(status);
+    }
+}
+
+// The file names only the player may write; their folder is closed to them.
+TEST_F(RecordFileTest, RecordThePlayerMayWriteInAFolderThePlayerMayNotIsRewrittenInPlace) {
+    TestSupport::HeadlessOgre::get();
+    const std::string dir = playerFolder(scratch);
+    struct stat before {};
+    TestSupport::ChildOptions how;
+    how.unprivileged = true;
+    how.asRoot = [&] {
+        writeFile(dir + "/save.dat", kOldRecord);
+        giveToPlayer(dir + "/save.dat");
+        chmod((dir + "/save.dat").c_str(), 0640);
+        ASSERT_EQ(stat((dir + "/save.dat").c_str(), &before), 0);
+        // Not the player's folder: no ownership to change its rights back with.
+        EXPECT_EQ(chown(dir.c_str(), 0, 0), 0);
+        chmod(dir.c_str(), 0755);
+    };
+    expectChildPassed(TestSupport::runInChild(how, [&] {
+        SVGameData::setSaveFilePath(dir + "/save.dat");
+        data->reset();
+        TestSupport::LogCapture log;
+        data->score = 150;
+        data->saveResult(0);
+        EXPECT_EQ(readFile(dir + "/save.dat"), "150\n350\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        struct stat after {};
+        ASSERT_EQ(stat((dir + "/save.dat").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, rewritten";
+        EXPECT_EQ(after.st_mode & 07777, 0640u);
+        EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
+        // Shorter text than before leaves nothing of the old one behind it.
+        const std::string longer = " 1000000\r\n 1000000\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+        writeFile(dir + "/save.dat", longer);
+        data->load();
+        data->score = 0;
+        data->saveResult(0);
+        EXPECT_EQ(readFile(dir + "/save.dat"), "1000000\n1000000\n0\n0\n0\n0\n0\n0\n0\n0\n");
+
+        // A rewrite stopped before the file is cut to its new length still reads whole, and
+        // the next save can rewrite it again.
+        writeFile(dir + "/save.dat", longer);
+        data->load();
+        EXPECT_EQ(killedAtSystemCall(SYS_ftruncate, [&] {
+                      data->score = 5;
+                      data->saveResult(1);
+                  }),
+                  SIGSYS);
+        const std::string cut = readFile(dir + "/save.dat");
+        EXPECT_EQ(cut, "1000000\n1000000\n5\n5\n0\n0\n0\n0\n0\n0\n" + std::string(longer.size() - 32, '\n'));
+        data->load();
+        EXPECT_EQ(data->totalScore[1], 5);
+        data->score = 0;
+        data->saveResult(4);
+        EXPECT_EQ(readFile(dir + "/save.dat"), "1000000\n1000000\n5\n5\n0\n0\n0\n0\n0\n0\n");
+
+        // A record that did not read whole is never rewritten there: its bytes could not be
+        // kept beside it.
+        writeFile(dir + "/save.dat", "12\nabc\n");
+        data->load();
+        data->score = 5;
+        data->saveResult(1);
+        EXPECT_EQ(readFile(dir + "/save.dat"), "12\nabc\n");
+        EXPECT_EQ(log.countContaining("creating \"" + dir + "/save.dat.tmp\" failed (Permission denied)"), 1)
+            << log.text();
+        EXPECT_EQ(data->bestScore[1], 5);
+    }));
+}
+
+// A rewrite in place whose flush, cut or close fails after the text is written: the file holds
+// the play, which then counts as saved, and never once more as the game ends. A write that
+// the file-size limit cuts short puts the old bytes back, and the play waits for a later save.
+TEST_F(RecordFileTest, InPlaceRewriteThatFailsAfterItsWriteCountsThePlayOnce) {
+    TestSupport::HeadlessOgre::get();
+    const std::string dir = playerFolder(scratch);
+    const std::string record = dir + "/save.dat";
+    // Air's total of 3000000, with line ends longer than those written back. The calls fail
+    // as a failing disk's do: after doing their work, or some of it.
+    const std::string longer = "0\r\n0\r\n0\r\n0\r\n0\r\n3000000\r\n0\r\n0\r\n0\r\n0\r\n";
+    const std::string shorter = "0\n0\n0\n0\n0\n3000000\n0\n0\n0\n0\n";
+    const std::string text = "0\n0\n0\n0\n20\n3000020\n0\n0\n0\n0\n";
+    struct Case {
+        const char* name;
+        FinishingCall call;
+        int times;
+        std::string old;
+        bool limited;  // writes past the old length are refused (a file-size limit)
+        // What the file holds after the failure; empty: the old bytes.
+        std::string after;
+    };
+    const std::string padded = text + std::string(longer.size() - text.size(), '\n');
+    const Case cases[] = {
+        // The new bytes are flushed before the file is cut: a failed flush leaves them uncut.
+        {"flush fails once", FinishingCall::Sync, 1, longer, false, padded},
+        {"flush fails every time", FinishingCall::Sync, -1, longer, false, padded},
+        {"cut fails", FinishingCall::Truncate, -1, longer, false, text},
+        {"close fails", FinishingCall::Close, -1, longer, false, text},
+        {"the file-size limit cuts the write", FinishingCall::Sync, 0, shorter, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ChildOptions how;
+        how.unprivileged = true;
+        how.asRoot = [&] {
+            writeFile(record, c.old);
+            giveToPlayer(record);
+            // Not the player's folder: the record can only be rewritten in place.
+            EXPECT_EQ(chown(dir.c_str(), 0, 0), 0);
+            chmod(dir.c_str(), 0755);
+        };
+        expectChildPassed(TestSupport::runInChild(how, [&] {
+            SVGameData::setSaveFilePath(record);
+            data->reset();
+            TestSupport::LogCapture log;
+            plantFault(c.call, c.times);
+            struct rlimit unlimited {};
+            getrlimit(RLIMIT_FSIZE, &unlimited);
+            if (c.limited) {
+                signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit = unlimited;
+                limit.rlim_cur = c.old.size();
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            }
+            data->score = 20;
+            data->saveResult(2);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+            if (c.after.empty()) {
+                EXPECT_EQ(readFile(record), c.old) << "the old bytes are back";
+                EXPECT_EQ(log.countContaining("Could not save the scores to \"" + record + "\": rewriting in place \"" +
+                                              record + "\" failed (File too large); the scores of this play are kept "
+                                              "in memory until a later save"),
+                          1)
+                    << log.text();
+                EXPECT_EQ(data->waitingPlays(), 1);
+            } else {
+                EXPECT_EQ(readFile(record), c.after);
+                EXPECT_EQ(log.countContaining("The scores of this play are in \"" + record +
+                                              "\", but finishing its rewrite failed (Input/output error): they may "
+                                              "not be on the disk yet"),
+                          1)
+                    << log.text();
+                EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
+                EXPECT_EQ(data->waitingPlays(), 0);
+            }
+            // As the game ends, and at the next play: the play of 20 is in the file once.
+            data->saveWaitingPlays();
+            clearFault();
+            data->load();
+            data->score = 0;
+            data->saveResult(4);
+            EXPECT_EQ(readFile(record), text);
+            EXPECT_EQ(log.countContaining("lost as the game ends"), 0) << log.text();
+        }));
+    }
+}
+
+// In a shared folder with the sticky bit, another user's "save.dat.tmp" may not be removed: a
+// record the player may write is rewritten in place instead, and the log says why. A damaged
+// record, whose bytes could not be kept there, waits in memory.
+TEST_F(RecordFileTest, AnotherUsersTemporaryFileInASharedFolderLeavesTheRecordRewrittenInPlace) {
+    TestSupport::HeadlessOgre::get();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's file needs root";
+    const std::string dir = scratch.file("shared");
+    const std::string record = dir + "/save.dat";
+    const std::string temp = record + ".tmp";
+    std::filesystem::create_directory(dir);
+    chmod(scratch.path().c_str(), 0755);
+    chmod(dir.c_str(), 01777);
+    struct Case {
+        const char* name;
+        const char* old;
+        bool inPlace;
+    };
+    const Case cases[] = {{"record that reads whole", kOldRecord, true}, {"damaged record", "12\nabc\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(record, c.old);
+        giveToPlayer(record);
+        writeFile(temp, "theirs");
+        ASSERT_EQ(chown(temp.c_str(), kThirdAccount, kThirdAccount), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(record.c_str(), &before), 0);
+        TestSupport::ChildOptions how;
+        how.unprivileged = true;
+        expectChildPassed(TestSupport::runInChild(how, [&] {
+            SVGameData::setSaveFilePath(record);
+            data->reset();
+            TestSupport::LogCapture log;
+            data->score = 150;
+            data->saveResult(0);
+            EXPECT_EQ(readFile(temp), "theirs");
+            if (c.inPlace) {
+                EXPECT_EQ(readFile(record), "150\n350\n0\n0\n0\n0\n0\n0\n0\n0\n");
+                struct stat after {};
+                ASSERT_EQ(stat(record.c_str(), &after), 0);
+                EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, rewritten";
+                EXPECT_EQ(log.countContaining("\"" + temp + "\" is another user's file, which this user may not "
+                                              "replace: \"" + record + "\" is rewritten in place instead"),
+                          1)
+                    << log.text();
+                EXPECT_EQ(data->waitingPlays(), 0);
+            } else {
+                EXPECT_EQ(readFile(record), c.old);
+                EXPECT_EQ(log.countContaining("creating \"" + temp + "\" failed (File exists)"), 1) << log.text();
+                EXPECT_EQ(data->waitingPlays(), 1);
+            }
+        }));
+        struct stat theirs {};
+        ASSERT_EQ(stat(temp.c_str(), &theirs), 0);
+        EXPECT_EQ(theirs.st_uid, kThirdAccount);
+        std::filesystem::remove(temp);
+    }
+}
+
+// A temporary name left behind (by a crash, or by someone else) is never written through.
+TEST_F(RecordFileTest, StaleTemporaryNameIsNeverFollowed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& temp, const std::string& victim)> leave;
+        bool victimExists;  // afterwards
+    };
+    const Case cases[] = {
+        {"link to another file", [](const std::string& t, const std::string& v) { std::filesystem::create_symlink(v, t); },
+         true},
+        {"link to a file not there", [](const std::string& t, const std::string& v) {
+             std::filesystem::remove(v);
+             std::filesystem::create_symlink(v, t);
+         }, false},
+        {"hard link to another file",
+         [](const std::string& t, const std::string& v) { std::filesystem::create_hard_link(v, t); }, true},
+        {"left-over file", [](const std::string& t, const std::string&) { writeFile(t, "half a rec"); }, true},
+    };
+    const std::string victim = scratch.file("victim.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path() + ".tmp");
+        writeFile(path(), kOldRecord);
+        writeFile(victim, "not the record's");
+        c.leave(path() + ".tmp", victim);
+        data->reset();
+        data->score = 1;
+        data->saveResult(0);
+        EXPECT_EQ(readFile(path()), "100\n201\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        EXPECT_EQ(std::filesystem::exists(victim), c.victimExists);
+        if (c.victimExists) {
+            EXPECT_EQ(readFile(victim), "not the record's");
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path() + ".tmp")));
+    }
+}
+
+// A huge damaged record is kept by a second name for the same bytes, or moved aside where the
+// file system refuses that, never copied: a copy of a gigabyte would freeze the result screen
+// and fill its holes. Where it cannot be moved either (a file mounted on it), it stays as it
+// is and the play waits in memory.
+TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
+    TestSupport::HeadlessOgre::get();
+    const off_t size = off_t(1) << 30;
+    struct Case {
+        const char* name;
+        bool linksRefused;
+        bool mountedOn;  // the record is a file mounted on "save.dat"
+    };
+    const Case cases[] = {
+        {"kept by a second name", false, false},
+        {"hard links refused: moved aside", true, false},
+        {"hard links refused and the record cannot be moved", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"save.dat", "save.dat.bad", "cover.dat"})
+            std::filesystem::remove_all(scratch.file(name));
+        const std::string huge = c.mountedOn ? scratch.file("cover.dat") : path();
+        writeFile(huge, "");
+        ASSERT_EQ(truncate(huge.c_str(), size), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(huge.c_str(), &before), 0);
+        TestSupport::ChildOptions how;
+        how.privateMounts = c.mountedOn;
+        expectChildPassed(TestSupport::runInChild(how, [&] {
+            if (c.mountedOn) {
+                writeFile(path(), "");
+                ASSERT_TRUE(TestSupport::mountFileOver(huge, path()));
+            }
+            data->reset();
+            TestSupport::LogCapture log;
+            data->score = 3;
+            if (c.linksRefused)
+                Solvane::files::setHardLinkForTests(refuseHardLink);
+            data->saveResult(0);
+            Solvane::files::setHardLinkForTests(nullptr);
+            if (c.mountedOn) {
+                EXPECT_EQ(log.countContaining("Could not save the scores to \"" + path() + "\": moving \"" + path() +
+                                              "\" aside to \"" + path() +
+                                              ".bad\" failed (Device or resource busy); the scores of this play are "
+                                              "kept in memory until a later save"),
+                          1)
+                    << log.text();
+                EXPECT_FALSE(std::filesystem::exists(path() + ".bad"));
+                EXPECT_EQ(data->waitingPlays(), 1);
+                umount(path().c_str());
+                return;
+            }
+            // Not read whole where it is still the huge one: its bytes would not fit in memory.
+            ASSERT_EQ(std::filesystem::file_size(path()), 20u);
+            EXPECT_EQ(readFile(path()), "3\n3\n0\n0\n0\n0\n0\n0\n0\n0\n");
+            EXPECT_EQ(data->waitingPlays(), 0);
+        }));
+        struct stat kept {};
+        ASSERT_EQ(stat((c.mountedOn ? huge : path() + ".bad").c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino, before.st_ino) << "the old file itself";
+        EXPECT_EQ(kept.st_size, size);
+        EXPECT_LT(kept.st_blocks, 64) << "no bytes were written for it";
+        EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+    }
+}
+
+// Another game in the same folder in the middle of its save: it holds the folder's lock, half
+// of its temporary file written, for `holdSeconds` (or, when negative, until the test ends),
+// then finishes its save with `theirs` and lets the lock go as it exits.
+class OtherGameSaving {
+public:
+    OtherGameSaving(const std::string& folder, const std::string& record, const std::string& theirs, double holdSeconds) {
+        int toChild[2];
+        int toParent[2];
+        if (pipe(toChild) != 0 || pipe(toParent) != 0)
+            return;
+        std::fflush(stdout);
+        mPid = fork();
+        if (mPid == 0) {
+            close(toChild[1]);
+            close(toParent[0]);
+            const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            if (lock < 0 || flock(lock, LOCK_EX) != 0)
+                _exit(1);
+            writeFile(record + ".tmp", theirs.substr(0, theirs.size() / 2));
+            if (write(toParent[1], "l", 1) != 1)
+                _exit(1);
+            // Until the hold is over, or the test closes its end of the pipe: told to finish, or
+            // gone, so that the lock is never held for ever.
+            pollfd told{toChild[0], POLLIN, 0};
+            poll(&told, 1, holdSeconds < 0 ? -1 : static_cast<int>(holdSeconds * 1000));
+            writeFile(record + ".tmp", theirs);
+            _exit(rename((record + ".tmp").c_str(), record.c_str()) == 0 ? 0 : 1);
+        }
+        close(toChild[0]);
+        close(toParent[1]);
+        mToChild = toChild[1];
+        char locked = 0;
+        mLocked = read(toParent[0], &locked, 1) == 1;
+        close(toParent[0]);
+    }
+    ~OtherGameSaving() { finish(); }
+
+    bool locked() const { return mLocked; }
+    // Tells it to finish now, and waits until it has: true when its save got through.
+    bool finish() {
+        if (mPid <= 0)
+            return false;
+        if (mToChild >= 0) {
+            close(mToChild);
+            mToChild = -1;
+        }
+        int status = 0;
+        const bool waited = waitpid(mPid, &status, 0) == mPid;
+        mPid = -1;
+        return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mToChild = -1;
+    bool mLocked = false;
+};
+
+// A load waits a quarter of a second for another game's save and a save half a second, and
+// then the load reads without the lock and the save leaves its play for a later one, writing
+// and removing nothing (not even the other game's temporary file): a game stopped in its save
+// (a slow disk, a stopped process) never freezes this one's window. A save that comes while
+// another finishes waits for it and writes on top. As the game ends, no frame is drawn any
+// more: the last save waits ten seconds, saying so, and only then is the play lost. The other
+// game's hold is far from each wait on either side, so that a busy machine does not decide.
+TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
+    TestSupport::HeadlessOgre::get();
+    const std::string theirs = "100\n205\n0\n0\n0\n0\n0\n0\n0\n0\n";
+    const std::string changed = "100\n201\n0\n0\n0\n0\n0\n0\n0\n0\n";
+    enum class What { Load, Save, SaveThenEnd };
+    struct Case {
+        const char* name;
+        What what;
+        double hold;  // seconds; negative: until the test tells it
+        std::string shown;  // stage 0's total in the record in memory afterwards, as text
+        bool refused;       // a save was refused the lock
+        bool waitedAtTheEnd;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"a load on a long hold reads without the lock", What::Load, 3, "201", false, false, false},
+        {"a save on a short hold waits for it", What::Save, 0.1, "212", false, false, false},
+        {"a save on a long hold leaves its play for later", What::Save, 3, "207", true, false, false},
+        {"the game's end waits for a long hold", What::SaveThenEnd, 3, "212", true, true, false},
+        {"the game's end gives up on a hold past its wait", What::SaveThenEnd, -1, "207", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path() + ".tmp");
+        writeFile(path(), kOldRecord);
+        data->reset();
+        // Changed since this game read it, before the other game's save began.
+        writeFile(path(), changed);
+        OtherGameSaving other(scratch.path(), path(), theirs, c.hold);
+        ASSERT_TRUE(other.locked());
+        TestSupport::LogCapture log;
+        if (c.what == What::Load) {
+            data->load();
+        } else {
+            data->score = 7;
+            data->saveResult(0);
+        }
+        const std::string refusal = "Could not lock the folder of \"" + path() +
+                                    "\": another game is saving there; the scores of this play are kept in memory "
+                                    "until a later save";
+        EXPECT_EQ(log.countContaining(refusal), c.refused ? 1 : 0) << log.text();
+        if (c.refused) {
+            EXPECT_EQ(readFile(path()), changed) << "nothing written";
+            EXPECT_EQ(readFile(path() + ".tmp"), theirs.substr(0, theirs.size() / 2)) << "the other game's file";
+            EXPECT_EQ(data->waitingPlays(), 1);
+        }
+        if (c.what == What::SaveThenEnd)
+            data->saveWaitingPlays();
+        EXPECT_EQ(log.countContaining("Waiting for the lock on the folder of \"" + path() +
+                                      "\": another game is saving there (at most 10 s)"),
+                  c.waitedAtTheEnd ? 1 : 0)
+            << log.text();
+        EXPECT_EQ(log.countContaining("1 play was not saved to \"" + path() +
+                                      "\" and is lost as the game ends (another game is saving there)"),
+                  c.lost ? 1 : 0)
+            << log.text();
+        EXPECT_EQ(std::to_string(data->totalScore[0]), c.shown);
+        EXPECT_TRUE(other.finish());
+        // Its play of 5 and this one's of 7 are each in the file once, whatever waited.
+        data->saveWaitingPlays();
+        EXPECT_EQ(readFile(path()), c.what == What::Load ? theirs : "100\n212\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        EXPECT_EQ(data->waitingPlays(), 0);
+    }
+}
+
+// A link is followed when the player, root or the owner of its folder owns it, the links of
+// the folders on the way included; a link another user left in a folder not theirs is not,
+// even by root, who could otherwise be led to replace any file: the record then cannot be
+// read, and nothing is written anywhere.
+TEST_F(RecordFileTest, LinkIsFollowedOnlyWhenThePlayerRootOrItsFoldersOwnerOwnsIt) {
+    TestSupport::HeadlessOgre::get();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "links of other users need root";
+    const unsigned player = TestSupport::kUnprivilegedAccount;
+    struct Link {
+        const char* at;  // in the folder "links"
+        const char* to;
+        unsigned owner;
+    };
+    struct Case {
+        const char* name;
+        bool playerPlays;  // otherwise root
+        unsigned folderOwner;
+        mode_t folderMode;
+        std::vector<Link> links;  // the first is "save.dat"
+        const char* refused;      // the link refused, in "links"; nullptr: the record is followed to
+    };
+    const Case cases[] = {
+        {"root, another user's link in root's folder", false, 0, 0755, {{"save.dat", "../records/real.dat", player}},
+         "save.dat"},
+        {"root, the folder owner's link", false, player, 0755, {{"save.dat", "../records/real.dat", player}}, nullptr},
+        {"root, its own link", false, player, 0755, {{"save.dat", "../records/real.dat", 0}}, nullptr},
+        {"player, the folder owner's link", true, 0, 0755, {{"save.dat", "../records/real.dat", 0}}, nullptr},
+        {"player, its own link in another's folder", true, 0, 0755, {{"save.dat", "../records/real.dat", player}},
+         nullptr},
+        // An administrator pointing the record to a shared place.
+        {"player, root's link in the player's folder", true, player, 0755, {{"save.dat", "../records/real.dat", 0}},
+         nullptr},
+        {"player, a third user's link in the player's folder", true, player, 0755,
+         {{"save.dat", "../records/real.dat", kThirdAccount}}, "save.dat"},
+        // The folder on the way is a link too, and the rule holds for it as well.
+        {"root in a shared sticky folder, its own link through another user's", false, 0, 01777,
+         {{"save.dat", "saves/real.dat", 0}, {"saves", "../records", player}}, "saves"},
+        {"player in a shared sticky folder, its own link through a third user's", true, 0, 01777,
+         {{"save.dat", "saves/real.dat", player}, {"saves", "../records", kThirdAccount}}, "saves"},
+        {"player in a shared sticky folder, its own link through its own", true, 0, 01777,
+         {{"save.dat", "saves/real.dat", player}, {"saves", "../records", player}}, nullptr},
+        {"root, its own link through root's own", false, player, 0755,
+         {{"save.dat", "saves/real.dat", 0}, {"saves", "../records", 0}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch.file("links"));
+        std::filesystem::remove_all(scratch.file("records"));
+        chmod(scratch.path().c_str(), 0755);
+        const std::string links = scratch.file("links");
+        const std::string records = scratch.file("records");
+        std::filesystem::create_directory(links);
+        std::filesystem::create_directory(records);
+        ASSERT_EQ(chown(links.c_str(), c.folderOwner, c.folderOwner), 0);
+        chmod(links.c_str(), c.folderMode);
+        ASSERT_EQ(chown(records.c_str(), player, player), 0);
+        writeFile(records + "/real.dat", kOldRecord);
+        ASSERT_EQ(chown((records + "/real.dat").c_str(), player, player), 0);
+        for (const Link& l : c.links) {
+            std::filesystem::create_symlink(l.to, links + "/" + l.at);
+            ASSERT_EQ(lchown((links + "/" + l.at).c_str(), l.owner, l.owner), 0);
+        }
+        const std::string link = links + "/save.dat";
+        TestSupport::ChildOptions how;
+        how.unprivileged = c.playerPlays;
+        expectChildPassed(TestSupport::runInChild(how, [&] {
+            SVGameData::setSaveFilePath(link);
+            TestSupport::LogCapture log;
+            data->reset();
+            data->score = 7;
+            data->saveResult(0);
+            const bool followed = c.refused == nullptr;
+            EXPECT_EQ(readFile(records + "/real.dat"), followed ? "100\n207\n0\n0\n0\n0\n0\n0\n0\n0\n" : kOldRecord);
+            if (!followed) {
+                EXPECT_EQ(log.countContaining("Could not read the scores from \"" + link + "\" (\"" + links + "/" +
+                                              c.refused + "\" is a link of another user's in a folder not theirs)"),
+                          1)
+                    << log.text();
+            }
+            EXPECT_EQ(log.countContaining("is a link of another user's"), followed ? 0 : 2) << log.text();
+            EXPECT_EQ(data->totalScore[0], followed ? 207 : 7);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(records), {}), 1) << "nothing beside the record";
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(links), {}),
+                      static_cast<std::ptrdiff_t>(c.links.size()))
+                << "nothing beside the links";
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+        }));
+    }
+}
+
+}
