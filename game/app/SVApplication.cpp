@@ -12,6 +12,7 @@
 #include "game/scenes/SVOpeningFrameListener.h"
 #include "game/app/SVProgram.h"
 #include "game/app/SVScriptManifest.h"
+#include "game/app/SVTermination.h"
 #include "game/SVWorld.h"
 #include "game/rules/FramePacing.h"
 #include "platform/Window.h"
@@ -56,9 +57,10 @@ const char* const kPluginsFile = "Plugins.cfg";
 const char* const kLogFile = "Ogre.log";
 const char* const kFixedFrameTimeVariable = "SOLVANE_FIXED_FRAME_TIME";
 
-// The loop ends on the escape flag. A turn to portrait during play holds it raised for good.
+// The loop ends on the escape flag. A turn to portrait during play holds it raised for good,
+// and so does a signal to end.
 bool escapeRequested() {
-    if (displayTurnedDuringPlay())
+    if (displayTurnedDuringPlay() || terminationRequested())
         inputState.escape = true;
     return inputState.escape;
 }

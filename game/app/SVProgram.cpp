@@ -2,6 +2,7 @@
 
 #include "game/app/SVApplication.h"
 #include "game/app/SVDebugText.h"
+#include "game/app/SVTermination.h"
 #include "game/input/SVInputDevices.h"
 #include "game/input/SVInputState.h"
 #include "game/input/TouchPoint.h"
@@ -134,6 +135,7 @@ void reportRotationAtExit() {
 }
 
 int programMain(const std::string& commandLine) {
+    catchTerminationSignals();
     // Without a display the engine's render system fails inside its own start-up: say so first.
     std::string noDisplay;
     if (!Platform::windowSystemAvailable(noDisplay)) {

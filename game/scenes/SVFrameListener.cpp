@@ -4,6 +4,7 @@
 #include "game/SVGameData.h"
 #include "game/input/SVInputDevices.h"
 #include "game/app/SVProgram.h"
+#include "game/app/SVTermination.h"
 #include "game/render/Screenshot.h"
 #include "game/input/TouchPoint.h"
 #include "game/rules/Fades.h"
@@ -120,12 +121,14 @@ SVFrameListener::~SVFrameListener() {}
 
 void SVFrameListener::createScene(Ogre::SceneManager*) {}
 
-// The order of one frame of every scene: window closed, devices captured, flags rewritten,
-// debug camera moved, fade curtain, statistics. Scenes run their own rules after this.
+// The order of one frame of every scene: window closed (or a signal to end), devices
+// captured, flags rewritten, debug camera moved, fade curtain, statistics. Scenes run their own
+// rules after this.
 bool SVFrameListener::frameEnded(const Ogre::FrameEvent& event) {
     const Ogre::Real dt = rules::frameSeconds(event.timeSinceLastFrame);
 
-    if ((renderWindow && renderWindow->isClosed()) || (gameWindow && Platform::isWindowClosed(gameWindow))) {
+    if ((renderWindow && renderWindow->isClosed()) || (gameWindow && Platform::isWindowClosed(gameWindow)) ||
+        terminationRequested()) {
         inputState.escape = true;
         SVGameData::getSingleton()->nextListener = nullptr;
         return false;

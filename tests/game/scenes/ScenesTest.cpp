@@ -7,6 +7,7 @@
 #include "game/scenes/SVResultFrameListener.h"
 #include "game/scenes/SVStageSelectFrameListener.h"
 #include "game/app/SVProgram.h"
+#include "game/app/SVTermination.h"
 #include "game/input/TouchPoint.h"
 #include "platform/fake/FakeAudio.h"
 #include "platform/fake/FakeWindow.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 using namespace Solvane;
@@ -115,24 +117,40 @@ TEST_F(FrameListenerTest, PollRewritesFlagsFromKeysTouchesAndJoystick) {
     EXPECT_FALSE(inputState.shot);
 }
 
-TEST_F(FrameListenerTest, ClosedWindowEndsTheSceneWithEscape) {
+// A signal to end (a desktop that logs out, Ctrl+C, a closed terminal) is a close of the window.
+TEST_F(FrameListenerTest, ClosedWindowOrASignalEndsTheSceneWithEscape) {
     Platform::Fake::reset();
     ASSERT_TRUE(Platform::registerWindowClass("SceneTestWindow", &Platform::defaultWindowProcedure));
-    Platform::Window* window = Platform::createWindow("SceneTestWindow", "test", 0, 0, 640, 480);
-    ASSERT_NE(window, nullptr);
-    gameWindow = window;  // the fake keyboard is lent already, so no input system is made
-    {
-        SVFrameListener listener(nullptr, camera);
-        EXPECT_TRUE(listener.frameEnded(frame(0.1f)));
-        Platform::Message close;
-        close.window = window;
-        close.kind = Platform::MessageKind::Close;
-        Platform::dispatchMessage(close);
-        EXPECT_FALSE(listener.frameEnded(frame(0.1f)));
-        EXPECT_TRUE(inputState.escape);
-        EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
+    struct Case {
+        const char* name;
+        int signal;  // 0: the window is closed
+    };
+    const Case cases[] = {{"window closed", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetInputState();
+        Platform::Window* window = Platform::createWindow("SceneTestWindow", "test", 0, 0, 640, 480);
+        ASSERT_NE(window, nullptr);
+        gameWindow = window;  // the fake keyboard is lent already, so no input system is made
+        catchTerminationSignals();
+        {
+            SVFrameListener listener(nullptr, camera);
+            EXPECT_TRUE(listener.frameEnded(frame(0.1f)));
+            if (c.signal) {
+                raise(c.signal);
+            } else {
+                Platform::Message close;
+                close.window = window;
+                close.kind = Platform::MessageKind::Close;
+                Platform::dispatchMessage(close);
+            }
+            EXPECT_FALSE(listener.frameEnded(frame(0.1f)));
+            EXPECT_TRUE(inputState.escape);
+            EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
+        }
+        resetTerminationForTests();
+        gameWindow = nullptr;
     }
-    gameWindow = nullptr;
     Platform::Fake::reset();
 }
 
