@@ -160,10 +160,8 @@ int createTemporary(const std::string& temp, mode_t mode, int& fd, bool& taken) 
 // to their length. Shorter bytes are padded with line feeds to the old length and flushed to
 // the disk before the file is cut, so that a rewrite stopped between the two (a kill, a
 // crash, a power loss) still reads whole: the reader takes trailing white space, where old
-// bytes after the values would read as damage. `wrote` says whether any byte was written;
-// `failed` names the finishing call that failed after a whole write.
-int overwrite(const std::string& target, const std::string& bytes, const struct stat& old, bool& wrote,
-              FinishingCall& failed) {
+// bytes after the values would read as damage. `wrote` says whether any byte was written.
+int overwrite(const std::string& target, const std::string& bytes, const struct stat& old, bool& wrote) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -183,21 +181,15 @@ int overwrite(const std::string& target, const std::string& bytes, const struct 
         padded.append(static_cast<std::size_t>(now.st_size) - padded.size(), '\n');
     wrote = true;
     error = writeAll(fd, padded.data(), padded.size());
-    const auto finish = [&](FinishingCall call, int result) {
-        if (!error && result) {
-            error = result;
-            failed = call;
-        }
-    };
     if (!error)
-        finish(FinishingCall::Sync, syncFile(fd));
+        error = syncFile(fd);
     if (!error && cut) {
-        finish(FinishingCall::Truncate, truncateFile(fd, static_cast<off_t>(bytes.size())));
+        error = truncateFile(fd, static_cast<off_t>(bytes.size()));
         if (!error)
-            finish(FinishingCall::Sync, syncFile(fd));
+            error = syncFile(fd);
     }
-    finish(FinishingCall::Close, closeFile(fd));
-    return error;
+    const int closing = closeFile(fd);
+    return error ? error : closing;
 }
 
 // Whether the file `target` holds `text` as the record reads it: the text, then line feeds
@@ -217,8 +209,7 @@ bool holdsText(const std::string& target, const std::string& text) {
 // file is read back, and unless it holds the whole new text, the old bytes are put back.
 int rewriteInPlace(const std::string& target, const std::string& text, const RecordRead& old, SaveOutcome& outcome) {
     bool wrote = false;
-    FinishingCall failed = FinishingCall::Sync;
-    const int error = overwrite(target, text, old.attributes, wrote, failed);
+    const int error = overwrite(target, text, old.attributes, wrote);
     if (!error || !wrote)
         return error;
     if (holdsText(target, text)) {
@@ -226,8 +217,7 @@ int rewriteInPlace(const std::string& target, const std::string& text, const Rec
         return 0;
     }
     bool ignored = false;
-    FinishingCall ignoredCall = FinishingCall::Sync;
-    overwrite(target, old.bytes, old.attributes, ignored, ignoredCall);
+    overwrite(target, old.bytes, old.attributes, ignored);
     return error;
 }
 
