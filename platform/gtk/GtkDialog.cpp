@@ -23,14 +23,19 @@ std::string Internal::programFolderOverride()
 namespace {
 
 // The strip behind the picture buttons matches the pictures' corners. A picture button shows
-// its picture alone and the same in every state: the theme's looks for a button pointed at,
-// pressed, focused or in a window in the background (backgrounds, focus ring, picture
-// highlight and shadow, and their fades) would frame the picture once it has been clicked.
+// its picture alone whether pointed at or not, and in a window in the background: the theme's
+// looks for those (backgrounds, picture highlight and shadow, and their fades) would frame the
+// picture once it has been clicked. Of its own it shows a focus ring, once the keyboard is in
+// use, in a gold that stands out on the dark strip and on the bright pictures alike, and while
+// it is held a lighter strip with the picture a pixel down and right. A click leaves the focus
+// where it was, so that a button looks after a click as it did before.
 const char* const kDialogCss =
     "window.launcher-dialog { background-color: #0f1729; }"
     "button.picture-button { padding: 0; margin: 0; border-width: 0; border-radius: 0;"
-    "  min-width: 0; min-height: 0; background: #0f1729; box-shadow: none; outline: none;"
-    "  transition: none; -gtk-icon-effect: none; -gtk-icon-shadow: none; }";
+    "  min-width: 0; min-height: 0; background: #0f1729; box-shadow: none;"
+    "  outline: 2px solid #ffc640; outline-offset: -2px; -gtk-outline-radius: 6px;"
+    "  transition: none; -gtk-icon-effect: none; -gtk-icon-shadow: none; }"
+    "button.picture-button:active { background: #2b3f6b; padding: 1px 0 0 2px; }";
 
 std::string pageUri(const std::string& address)
 {
@@ -250,6 +255,7 @@ int Dialog::DoModal()
         GtkWidget* widget;
         if (item.kind == ControlKind::Button) {
             widget = gtk_button_new();
+            gtk_widget_set_focus_on_click(widget, FALSE);
             gtk_style_context_add_class(gtk_widget_get_style_context(widget), "picture-button");
             AtkObject* accessible = gtk_widget_get_accessible(widget);
             atk_object_set_name(accessible, item.text);
