@@ -318,7 +318,7 @@ TEST(LauncherWindowTest, WithoutADisplayTheLauncherFails)
 
 // A picture button shows its picture and nothing else while the pointer is on it or it has been
 // clicked with the mouse, and looks after a click as it did before: a click leaves the focus
-// where it was. Held down with the mouse it looks pressed. Once the keyboard moves the focus a
+// where it was. Held down, with the mouse or a key, it looks pressed. Once the keyboard moves the focus a
 // ring goes round the focused button, on every side of its picture, and stays there through
 // clicks elsewhere. The buttons used only change the page, and the page that comes
 // tells that the dialog has handled the click.
@@ -416,12 +416,15 @@ TEST(LauncherWindowTest, ButtonsShowTheKeyboardFocusAndAPressAndLookAfterAClickA
             // The clicks left the focus on the first tab stop; Close comes next.
             {"Tab", [&] { keys({"key", "Tab"}); }, Look::RingOn, &close, nullptr},
             {"Two more Tabs", [&] { keys({"key", "Tab", "Tab"}); }, Look::RingOn, &manual, nullptr},
+            {"Space held down on Manual", [&] { keys({"keydown", "space"}); }, Look::PressedOn,
+             &manual, nullptr},
+            {"Space let go", [&] { keys({"keyup", "space"}); }, Look::Resting, nullptr, showsManual},
             {"Website clicked while Manual has the focus",
              [&] { pointAt(website); program.xdotool({"click", "1"}); }, Look::Resting, nullptr,
              showsGamePage},
             {"Website left after the click", pointAway, Look::Resting, nullptr, nullptr},
-            {"Manual clicked from the keyboard", [&] { keys({"key", "Return"}); }, Look::Resting,
-             nullptr, showsManual},
+            {"Return on Manual", [&] { keys({"key", "Return"}); }, Look::Resting, nullptr,
+             showsManual},
         };
         std::string resting = before;
         int number = 0;
@@ -466,4 +469,65 @@ TEST(LauncherWindowTest, ButtonsShowTheKeyboardFocusAndAPressAndLookAfterAClickA
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
     TestSupport::keepTreeForALookOrRemove(result, screenshots);
+}
+
+// A key holds the focused button down, through the keyboard's repeats of it, and clicks it once
+// as it comes up: a held start key starts one game, when it is let go.
+TEST(LauncherWindowTest, AHeldKeyPressesTheButtonUntilItComesUpAndStartsOneGame)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    TestSupport::RunOptions options = launcherOptions();
+    options.prepare = [](const std::string& root) {
+        makeFolder(root + "/data");
+        writeStubGame(root + "/data/solvane");
+    };
+    options.drive = [&](TestSupport::RunningProgram& program) {
+        const std::string data = program.treeRoot() + "/data";
+        std::string window = launcherWindow(program, 30);
+        ASSERT_FALSE(window.empty()) << "no launcher window";
+        std::map<std::string, int> g = geometry(program, window);
+        const Rect browser = controlRect(IDC_BROWSER);
+        const Rect start = controlRect(IDC_START);
+        auto row = [&] {
+            return screenBytes(program, g["X"], g["Y"] + start.y, browser.width, start.height);
+        };
+        program.xdotool({"mousemove", "--sync", "0", "0"});
+        ASSERT_TRUE(program.waitFor(
+            [&] { return isBannerBlue(program, g["X"] + 400, g["Y"] + 12); }, 30))
+            << "the banner is not blue";
+        std::string resting = row();
+        ASSERT_FALSE(resting.empty());
+
+        // Game start has the focus from the start.
+        const char* const keys[] = {"space", "Return"};
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            const std::size_t games = waitForRuns(data, 0, 0).size();
+            program.xdotool({"windowfocus", "--sync", window, "keydown", key});
+            std::string held;
+            EXPECT_TRUE(program.waitFor([&] { return differingPixels(held = row(), resting) > 0; }, 10))
+                << "no press shown";
+            EXPECT_EQ(changeAround(resting, held, browser.width, start).outside, 0);
+            // The keyboard repeats a key held down for a second.
+            std::vector<std::string> repeats;
+            for (int i = 0; i < 10; ++i)
+                repeats.insert(repeats.end(), {"sleep", "0.1", "keydown", key});
+            program.xdotool(repeats);
+            EXPECT_EQ(differingPixels(row(), held), 0) << "the press did not hold";
+            EXPECT_EQ(waitForRuns(data, games + 1, 0).size(), games)
+                << "a game started with the key down";
+
+            program.xdotool({"keyup", key});
+            EXPECT_EQ(waitForRuns(data, games + 1, 20).size(), games + 1)
+                << "no game, or more than one, started as the key came up";
+            program.waitFor([&] { return differingPixels(resting = row(), held) > 0; }, 10);
+        }
+        program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
+    };
+    TestSupport::RunResult result = TestSupport::runProgram(options);
+
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    TestSupport::removeTree(result);
 }
