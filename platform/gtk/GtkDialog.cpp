@@ -23,14 +23,19 @@ std::string Internal::programFolderOverride()
 namespace {
 
 // The strip behind the picture buttons matches the pictures' corners. A picture button shows
-// its picture alone and the same in every state: the theme's looks for a button pointed at,
-// pressed, focused or in a window in the background (backgrounds, focus ring, picture
-// highlight and shadow, and their fades) would frame the picture once it has been clicked.
+// its picture alone whether pointed at or not, and in a window in the background: the theme's
+// looks for those (backgrounds, picture highlight and shadow, and their fades) would frame the
+// picture once it has been clicked. Of its own it shows a focus ring, once the keyboard is in
+// use, in a gold that stands out on the dark strip and on the bright pictures alike, and while
+// it is held a lighter strip with the picture a pixel down and right. A click leaves the focus
+// where it was, so that a button looks after a click as it did before.
 const char* const kDialogCss =
     "window.launcher-dialog { background-color: #0f1729; }"
     "button.picture-button { padding: 0; margin: 0; border-width: 0; border-radius: 0;"
-    "  min-width: 0; min-height: 0; background: #0f1729; box-shadow: none; outline: none;"
-    "  transition: none; -gtk-icon-effect: none; -gtk-icon-shadow: none; }";
+    "  min-width: 0; min-height: 0; background: #0f1729; box-shadow: none;"
+    "  outline: 2px solid #ffc640; outline-offset: -2px; -gtk-outline-radius: 6px;"
+    "  transition: none; -gtk-icon-effect: none; -gtk-icon-shadow: none; }"
+    "button.picture-button:active { background: #2b3f6b; padding: 1px 0 0 2px; }";
 
 std::string pageUri(const std::string& address)
 {
@@ -119,20 +124,88 @@ struct DialogAccess {
 
 namespace {
 
-struct ClickTarget {
+// What a picture button's handlers share: the command it gives, and the key holding it down.
+struct PictureButtonState {
     Dialog* dialog;
     int id;
+    bool held = false;
+    guint16 heldKeycode = 0;
 };
 
 void onButtonClicked(GtkButton*, gpointer data)
 {
-    ClickTarget* target = static_cast<ClickTarget*>(data);
-    target->dialog->OnCommand(target->id);
+    PictureButtonState* state = static_cast<PictureButtonState*>(data);
+    state->dialog->OnCommand(state->id);
 }
 
-void freeClickTarget(gpointer data, GClosure*)
+void freePictureButtonState(gpointer data)
 {
-    delete static_cast<ClickTarget*>(data);
+    delete static_cast<PictureButtonState*>(data);
+}
+
+// The keys with which the window activates the focused widget.
+bool isPressKey(guint keyval)
+{
+    switch (keyval) {
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+    case GDK_KEY_Return:
+    case GDK_KEY_ISO_Enter:
+    case GDK_KEY_KP_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void letGo(GtkWidget* widget, PictureButtonState* state)
+{
+    state->held = false;
+    gtk_widget_unset_state_flags(widget, GTK_STATE_FLAG_ACTIVE);
+}
+
+// A key holds a picture button down until the key comes up, and clicks it then, once. GTK's
+// own press lets go of the button after a quarter of a second with the key still down, and
+// presses it again on every repeat of the key: a held key started one game after another.
+gboolean onPictureKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data)
+{
+    if (!isPressKey(event->keyval))
+        return FALSE;
+    PictureButtonState* state = static_cast<PictureButtonState*>(data);
+    if (!state->held) {
+        state->held = true;
+        state->heldKeycode = event->hardware_keycode;
+        gtk_widget_set_state_flags(widget, GTK_STATE_FLAG_ACTIVE, FALSE);
+    }
+    return TRUE;
+}
+
+gboolean onPictureKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer data)
+{
+    PictureButtonState* state = static_cast<PictureButtonState*>(data);
+    if (!state->held || event->hardware_keycode != state->heldKeycode)
+        return FALSE;
+    letGo(widget, state);
+    gtk_button_clicked(GTK_BUTTON(widget));
+    return TRUE;
+}
+
+// The focus leaving a button that a key holds lets it go without a click.
+gboolean onPictureFocusOut(GtkWidget* widget, GdkEventFocus*, gpointer data)
+{
+    PictureButtonState* state = static_cast<PictureButtonState*>(data);
+    if (state->held)
+        letGo(widget, state);
+    return FALSE;
+}
+
+// The button sets its own state when the pointer comes or goes, which would drop the pressed
+// look of a key still holding it.
+void onPictureStateFlags(GtkWidget* widget, GtkStateFlags, gpointer data)
+{
+    PictureButtonState* state = static_cast<PictureButtonState*>(data);
+    if (state->held && !(gtk_widget_get_state_flags(widget) & GTK_STATE_FLAG_ACTIVE))
+        gtk_widget_set_state_flags(widget, GTK_STATE_FLAG_ACTIVE, FALSE);
 }
 
 // Escape is the Cancel command anywhere in the dialog. Return is the OK command unless a
@@ -250,11 +323,18 @@ int Dialog::DoModal()
         GtkWidget* widget;
         if (item.kind == ControlKind::Button) {
             widget = gtk_button_new();
+            gtk_widget_set_focus_on_click(widget, FALSE);
             gtk_style_context_add_class(gtk_widget_get_style_context(widget), "picture-button");
             AtkObject* accessible = gtk_widget_get_accessible(widget);
             atk_object_set_name(accessible, item.text);
-            g_signal_connect_data(widget, "clicked", G_CALLBACK(onButtonClicked),
-                                  new ClickTarget{this, item.id}, freeClickTarget, GConnectFlags(0));
+            PictureButtonState* state = new PictureButtonState{this, item.id};
+            g_object_set_data_full(G_OBJECT(widget), "picture-button-state", state,
+                                   freePictureButtonState);
+            g_signal_connect(widget, "clicked", G_CALLBACK(onButtonClicked), state);
+            g_signal_connect(widget, "key-press-event", G_CALLBACK(onPictureKeyPress), state);
+            g_signal_connect(widget, "key-release-event", G_CALLBACK(onPictureKeyRelease), state);
+            g_signal_connect(widget, "focus-out-event", G_CALLBACK(onPictureFocusOut), state);
+            g_signal_connect(widget, "state-flags-changed", G_CALLBACK(onPictureStateFlags), state);
             mImpl->buttons[item.id] = std::make_unique<GtkPictureButton>(widget);
         } else {
             widget = webkit_web_view_new();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,57 @@ Rect controlRect(int id)
                 Platform::dialogUnitsToPixelsY(item.y + item.height) - y};
     }
     return {0, 0, 0, 0};
+}
+
+// How a look of the button row differs from another, seen from one button: the pixels that
+// changed beside the button and in the middle half of it, and the pixels that changed strongly
+// (by a quarter of the scale in a channel) left of, right of, above and below that middle.
+// Looks that could not both be read count as changed beside the button.
+struct Change {
+    int outside = 0;
+    int inside = 0;
+    int middle = 0;
+    int left = 0, right = 0, above = 0, below = 0;
+};
+
+Change changeAround(const std::string& before, const std::string& now, int rowWidth, const Rect& button)
+{
+    Change change;
+    if (before.empty() || before.size() != now.size()) {
+        change.outside = -1;
+        return change;
+    }
+    const int rows = int(before.size()) / 3 / rowWidth;
+    const int x0 = button.x + button.width / 4, x1 = button.x + button.width * 3 / 4;
+    const int y0 = rows / 4, y1 = rows * 3 / 4;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < rowWidth; ++x) {
+            const std::size_t at = (std::size_t(y) * rowWidth + x) * 3;
+            if (before.compare(at, 3, now, at, 3) == 0)
+                continue;
+            if (x < button.x || x >= button.x + button.width) {
+                ++change.outside;
+                continue;
+            }
+            ++change.inside;
+            const bool midColumn = x >= x0 && x < x1, midRow = y >= y0 && y < y1;
+            if (midColumn && midRow)
+                ++change.middle;
+            int most = 0;
+            for (int c = 0; c < 3; ++c)
+                most = std::max(most, std::abs(channel(before, at + c) - channel(now, at + c)));
+            if (most < 64)
+                continue;
+            if (midRow && x < x0)
+                ++change.left;
+            if (midRow && x >= x1)
+                ++change.right;
+            if (midColumn && y < y0)
+                ++change.above;
+            if (midColumn && y >= y1)
+                ++change.below;
+        }
+    return change;
 }
 
 std::string launcherWindow(TestSupport::RunningProgram& program, double seconds)
@@ -264,10 +316,13 @@ TEST(LauncherWindowTest, WithoutADisplayTheLauncherFails)
     TestSupport::removeTree(result);
 }
 
-// A picture button shows its picture and nothing else, whatever it went through: pointed at,
-// held, clicked, left, or clicked from the keyboard with the focus shown. The buttons used only
-// change the page, and the page that comes tells that the dialog has handled the click.
-TEST(LauncherWindowTest, ButtonsLookAfterAClickAsTheyDidBefore)
+// A picture button shows its picture and nothing else while the pointer is on it or it has been
+// clicked with the mouse, and looks after a click as it did before: a click leaves the focus
+// where it was. Held down, with the mouse or a key, it looks pressed. Once the keyboard moves the focus a
+// ring goes round the focused button, on every side of its picture, and stays there through
+// clicks elsewhere. The buttons used only change the page, and the page that comes
+// tells that the dialog has handled the click.
+TEST(LauncherWindowTest, ButtonsShowTheKeyboardFocusAndAPressAndLookAfterAClickAsBefore)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
@@ -281,6 +336,7 @@ TEST(LauncherWindowTest, ButtonsLookAfterAClickAsTheyDidBefore)
         const Rect start = controlRect(IDC_START);
         const Rect website = controlRect(IDC_WEBSITE);
         const Rect manual = controlRect(IDC_MANUAL);
+        const Rect close = controlRect(Platform::IDCANCEL);
         ASSERT_GT(start.height, 0);
         auto row = [&] {
             return screenBytes(program, g["X"], g["Y"] + start.y, browser.width, start.height);
@@ -292,6 +348,10 @@ TEST(LauncherWindowTest, ButtonsLookAfterAClickAsTheyDidBefore)
                              std::to_string(g["Y"] + r.y + r.height / 2)});
         };
         auto pointAway = [&] { program.xdotool({"mousemove", "--sync", "0", "0"}); };
+        auto keys = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), {"windowfocus", "--sync", window});
+            program.xdotool(args);
+        };
         auto look = [&](const std::string& name) {
             screenshots.push_back("buttons-" + name + ".png");
             program.screenshot(program.workPath(screenshots.back()));
@@ -317,51 +377,89 @@ TEST(LauncherWindowTest, ButtonsLookAfterAClickAsTheyDidBefore)
             std::string t = title();
             return !t.empty() && t != gamePage;
         };
+        auto ringOn = [&](const std::string& now, const Rect& button) {
+            const Change c = changeAround(before, now, browser.width, button);
+            return c.outside == 0 && c.middle == 0 && c.left >= button.height / 2 &&
+                   c.right >= button.height / 2 && c.above >= button.width / 2 &&
+                   c.below >= button.width / 2;
+        };
+        auto describe = [&](const std::string& from, const std::string& now, const Rect& button) {
+            const Change c = changeAround(from, now, browser.width, button);
+            std::ostringstream out;
+            out << "changed beside the button " << c.outside << ", in it " << c.inside
+                << ", in its middle " << c.middle << "; strongly left " << c.left << ", right "
+                << c.right << ", above " << c.above << ", below " << c.below;
+            return out.str();
+        };
 
-        // How a step knows that the dialog has drawn what the step did.
-        enum class Drawn { WhenPageShows, WhenLookComesBack, UnknownWhileHeld };
+        // What the button row shows after a step: the look it rests in (as before the first
+        // step, or with the ring that the keyboard last moved), the ring on a button, or a
+        // button pressed in that resting look.
+        enum class Look { Resting, RingOn, PressedOn };
         struct Step {
             const char* name;
             std::function<void()> act;
-            Drawn drawn;
+            Look look;
+            const Rect* button;
+            // The page that tells that the dialog has handled a click, or none.
             std::function<bool()> pageShown;
         };
         const Step steps[] = {
             {"Manual clicked, the pointer still on it",
-             [&] { pointAt(manual); program.xdotool({"click", "1"}); }, Drawn::WhenPageShows, showsManual},
-            {"Manual left", pointAway, Drawn::WhenLookComesBack, nullptr},
+             [&] { pointAt(manual); program.xdotool({"click", "1"}); }, Look::Resting, nullptr, showsManual},
+            {"Manual left", pointAway, Look::Resting, nullptr, nullptr},
             {"Website held down", [&] { pointAt(website); program.xdotool({"mousedown", "1"}); },
-             Drawn::UnknownWhileHeld, nullptr},
+             Look::PressedOn, &website, nullptr},
             {"Website let go, the pointer still on it", [&] { program.xdotool({"mouseup", "1"}); },
-             Drawn::WhenPageShows, showsGamePage},
-            {"Website left", pointAway, Drawn::WhenLookComesBack, nullptr},
-            // From Website the next tab stop is Manual; a key shows the focus from then on.
-            {"Manual clicked from the keyboard, its focus shown",
-             [&] { program.xdotool({"windowfocus", "--sync", window, "key", "Tab", "Return"}); },
-             Drawn::WhenPageShows, showsManual},
+             Look::Resting, nullptr, showsGamePage},
+            {"Website left", pointAway, Look::Resting, nullptr, nullptr},
+            // The clicks left the focus on the first tab stop; Close comes next.
+            {"Tab", [&] { keys({"key", "Tab"}); }, Look::RingOn, &close, nullptr},
+            {"Two more Tabs", [&] { keys({"key", "Tab", "Tab"}); }, Look::RingOn, &manual, nullptr},
+            {"Space held down on Manual", [&] { keys({"keydown", "space"}); }, Look::PressedOn,
+             &manual, nullptr},
+            {"Space let go", [&] { keys({"keyup", "space"}); }, Look::Resting, nullptr, showsManual},
+            {"Website clicked while Manual has the focus",
+             [&] { pointAt(website); program.xdotool({"click", "1"}); }, Look::Resting, nullptr,
+             showsGamePage},
+            {"Website left after the click", pointAway, Look::Resting, nullptr, nullptr},
+            {"Return on Manual", [&] { keys({"key", "Return"}); }, Look::Resting, nullptr,
+             showsManual},
         };
+        std::string resting = before;
         int number = 0;
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             step.act();
             std::string now;
-            switch (step.drawn) {
-            case Drawn::WhenPageShows:
-                EXPECT_TRUE(program.waitFor(step.pageShown, 20)) << "the dialog did not answer";
-                now = row();
+            switch (step.look) {
+            case Look::Resting:
+                if (step.pageShown) {
+                    EXPECT_TRUE(program.waitFor(step.pageShown, 20)) << "the dialog did not answer";
+                    now = row();
+                } else {
+                    program.waitFor([&] { return differingPixels(now = row(), resting) == 0; }, 10);
+                }
+                look(std::to_string(++number));
+                EXPECT_EQ(differingPixels(now, resting), 0) << "pixels of the button row unlike before";
                 break;
-            case Drawn::WhenLookComesBack:
-                program.waitFor([&] { return differingPixels(now = row(), before) == 0; }, 10);
+            case Look::RingOn:
+                program.waitFor([&] { return ringOn(now = row(), *step.button); }, 10);
+                look(std::to_string(++number));
+                EXPECT_TRUE(ringOn(now, *step.button)) << describe(before, now, *step.button);
+                resting = now;
                 break;
-            case Drawn::UnknownWhileHeld:
-                // Nothing tells when a press has been drawn: a few looks while it is held.
-                for (int i = 0; i < 4; ++i)
-                    if (differingPixels(now = row(), before) != 0)
-                        break;
+            case Look::PressedOn: {
+                // The press is drawn when the row changes.
+                program.waitFor([&] { return differingPixels(now = row(), resting) > 0; }, 10);
+                look(std::to_string(++number));
+                const Change c = changeAround(resting, now, browser.width, *step.button);
+                EXPECT_EQ(c.outside, 0) << describe(resting, now, *step.button);
+                EXPECT_GE(c.inside, step.button->width * step.button->height / 10)
+                    << describe(resting, now, *step.button);
                 break;
             }
-            look(std::to_string(++number));
-            EXPECT_EQ(differingPixels(now, before), 0) << "pixels of the button row unlike before";
+            }
         }
         pointAway();
         program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
@@ -371,4 +469,65 @@ TEST(LauncherWindowTest, ButtonsLookAfterAClickAsTheyDidBefore)
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
     TestSupport::keepTreeForALookOrRemove(result, screenshots);
+}
+
+// A key holds the focused button down, through the keyboard's repeats of it, and clicks it once
+// as it comes up: a held start key starts one game, when it is let go.
+TEST(LauncherWindowTest, AHeldKeyPressesTheButtonUntilItComesUpAndStartsOneGame)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    TestSupport::RunOptions options = launcherOptions();
+    options.prepare = [](const std::string& root) {
+        makeFolder(root + "/data");
+        writeStubGame(root + "/data/solvane");
+    };
+    options.drive = [&](TestSupport::RunningProgram& program) {
+        const std::string data = program.treeRoot() + "/data";
+        std::string window = launcherWindow(program, 30);
+        ASSERT_FALSE(window.empty()) << "no launcher window";
+        std::map<std::string, int> g = geometry(program, window);
+        const Rect browser = controlRect(IDC_BROWSER);
+        const Rect start = controlRect(IDC_START);
+        auto row = [&] {
+            return screenBytes(program, g["X"], g["Y"] + start.y, browser.width, start.height);
+        };
+        program.xdotool({"mousemove", "--sync", "0", "0"});
+        ASSERT_TRUE(program.waitFor(
+            [&] { return isBannerBlue(program, g["X"] + 400, g["Y"] + 12); }, 30))
+            << "the banner is not blue";
+        std::string resting = row();
+        ASSERT_FALSE(resting.empty());
+
+        // Game start has the focus from the start.
+        const char* const keys[] = {"space", "Return"};
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            const std::size_t games = waitForRuns(data, 0, 0).size();
+            program.xdotool({"windowfocus", "--sync", window, "keydown", key});
+            std::string held;
+            EXPECT_TRUE(program.waitFor([&] { return differingPixels(held = row(), resting) > 0; }, 10))
+                << "no press shown";
+            EXPECT_EQ(changeAround(resting, held, browser.width, start).outside, 0);
+            // The keyboard repeats a key held down for a second.
+            std::vector<std::string> repeats;
+            for (int i = 0; i < 10; ++i)
+                repeats.insert(repeats.end(), {"sleep", "0.1", "keydown", key});
+            program.xdotool(repeats);
+            EXPECT_EQ(differingPixels(row(), held), 0) << "the press did not hold";
+            EXPECT_EQ(waitForRuns(data, games + 1, 0).size(), games)
+                << "a game started with the key down";
+
+            program.xdotool({"keyup", key});
+            EXPECT_EQ(waitForRuns(data, games + 1, 20).size(), games + 1)
+                << "no game, or more than one, started as the key came up";
+            program.waitFor([&] { return differingPixels(resting = row(), held) > 0; }, 10);
+        }
+        program.xdotool({"windowfocus", "--sync", window, "key", "Escape"});
+    };
+    TestSupport::RunResult result = TestSupport::runProgram(options);
+
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    TestSupport::removeTree(result);
 }
