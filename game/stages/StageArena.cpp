@@ -75,17 +75,7 @@ void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sm, const Aren
             Ogre::Quaternion(Ogre::Radian(-kQuarterTurn), Ogre::Vector3::UNIT_X));
         ground->getEntity()->setMaterialName(kArenaMaterial);
     }
-    for (const ArenaWall& w : kArenaWalls) {
-        const Ogre::Quaternion orientation = w.turned
-                                                 ? Ogre::Quaternion(Ogre::Radian(kQuarterTurn), Ogre::Vector3::UNIT_Y)
-                                                 : Ogre::Quaternion::IDENTITY;
-        SceneObjects::FinitePlane* wall = world.createPlane(w.name, s, s, Ogre::Vector3(w.x * s, 0, w.z * s), orientation);
-        // Hidden walls still collide.
-        if (arena.wallsShown)
-            wall->getEntity()->setMaterialName(kArenaMaterial);
-        else
-            wall->getEntity()->setVisible(false);
-    }
+    buildWalls(world, s, arena.wallsShown);
 
     if (arena.updrafts)
         buildUpdrafts(sm, *arena.updrafts, footprints, boxes);
@@ -105,6 +95,21 @@ void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sm, const Aren
     scene.fadeIn(kFadeInSeconds);
     Ogre::LogManager::getSingleton().logMessage("Stage " + Ogre::StringConverter::toString(arena.stageIndex) + " (" +
                                                 rules::kStageNames[arena.stageIndex] + ") begins");
+}
+
+void buildWalls(SceneObjects::World& world, Ogre::Real s, bool shown)
+{
+    for (const ArenaWall& w : kArenaWalls) {
+        const Ogre::Quaternion orientation = w.turned
+                                                 ? Ogre::Quaternion(Ogre::Radian(kQuarterTurn), Ogre::Vector3::UNIT_Y)
+                                                 : Ogre::Quaternion::IDENTITY;
+        SceneObjects::FinitePlane* wall = world.createPlane(w.name, s, s, Ogre::Vector3(w.x * s, 0, w.z * s), orientation);
+        // Hidden walls still collide.
+        if (shown)
+            wall->getEntity()->setMaterialName(kArenaMaterial);
+        else
+            wall->getEntity()->setVisible(false);
+    }
 }
 
 void removeUpdrafts(Ogre::SceneManager* sm, UpdraftRect** footprints, Ogre::SceneNode** boxes)

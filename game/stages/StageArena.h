@@ -8,6 +8,10 @@ class SceneManager;
 class SceneNode;
 }
 
+namespace SceneObjects {
+class World;
+}
+
 namespace Solvane {
 
 class SVActionFrameListener;
@@ -22,6 +26,10 @@ constexpr int kUpdraftCount = 4;
 // sky particles (kept in `particles`), the looping music and a two-second fade-in.
 void buildArena(SVActionFrameListener& scene, Ogre::SceneManager* sceneManager, const ArenaSpec& arena,
                 Ogre::ParticleSystem*& particles, UpdraftRect** footprints = nullptr, Ogre::SceneNode** boxes = nullptr);
+
+// The four walls "wall1" to "wall4" at the field size `fieldSize`, in the arena's material or
+// hidden, in which case they still collide.
+void buildWalls(SceneObjects::World& world, Ogre::Real fieldSize, bool shown);
 
 // Frees the footprints and destroys the box nodes that buildArena made, by pointer and only
 // while the scene still holds them; their entities stay until the next stage clears the

@@ -4,7 +4,8 @@
 // The shot and special inputs come from fingers held on their touch areas. In order: the
 // charge glow as it grows and the ion shot, a thunder start and its feather salvos, Spears
 // ahead with enemies beside and behind the player (their indicators), then the field's edge
-// ahead, along the player's side, at a corner, and with the camera close to a corner and a wall.
+// ahead, along the player's side, at a corner, and with the camera close to a corner and a wall;
+// last, frame after frame, the player running along a wall towards a corner and across one.
 // Run from the game's data folder; findings go to "Ogre.log", screenshots beside it, named
 // look<STAGE>[hq]_<what>.png.
 #include "tests/support/ScriptedPlay.h"
@@ -163,6 +164,36 @@ std::vector<ScriptedEvent> looks()
         // The chase camera settles behind the player.
         script.push_back({at + 1.0, e.name, [e](ScriptedPlay& play) { shoot(play, e.name); }});
         at += 1.5;
+    }
+
+    // Frame after frame while the player moves: along a wall towards a corner, and across a
+    // corner it faces. What twinkles shows in some frames and not in others.
+    struct Run {
+        const char* name;
+        float x, z;    // start, in field sizes
+        float vx, vz;  // units a second
+        float yaw;
+    };
+    const Run runs[] = {{"run_along", 0.99f, 0.6f, 0, 150, 0}, {"run_corner", 0.9f, 0.96f, 40, -40, 45}};
+    const double frame = TestSupport::ScriptedPlayOptions().frameSeconds;
+    // A second for the chase camera to settle, then the shots.
+    constexpr int kSettle = 50, kShots = 6;
+    for (const Run& r : runs) {
+        const double start = at;
+        // A step halfway into each frame, so that every frame runs exactly one.
+        for (int f = 0; f < kSettle + kShots; ++f) {
+            const std::string name = std::string(r.name) + std::to_string(f - kSettle);
+            script.push_back({start + (f + 0.5) * frame, r.name, [r, start, f, name](ScriptedPlay& play) {
+                                  const float moved = float(play.playTime() - start);
+                                  place(play,
+                                        Ogre::Vector3(r.x * play.fieldSize + r.vx * moved, 0,
+                                                      r.z * play.fieldSize + r.vz * moved),
+                                        r.yaw);
+                                  if (f >= kSettle)
+                                      shoot(play, name);
+                              }});
+        }
+        at = start + (kSettle + kShots + 5) * frame;
     }
     script.push_back({at, "done", [](ScriptedPlay& play) { play.finish(); }});
     std::stable_sort(script.begin(), script.end(), [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at < b.at; });

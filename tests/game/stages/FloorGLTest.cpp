@@ -2,8 +2,12 @@
 // what the faint tint under the additive grid drew in two passes at play distance, and marks
 // the field's border with a rim that reads over dark and bright skies alike; the rim and the
 // grid's lines keep their few pixels however near the camera is, and give the bloom nothing
-// to pick.
+// to pick. The Fire stage's walls close their corners.
 #include "tests/game/render/GLRoot.h"
+
+#include "game/stages/StageArena.h"
+#include "game/stages/StageTables.h"
+#include "scene_objects/World.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRectangle2D.h>
@@ -271,6 +275,82 @@ TEST(FloorGL, TheRimAndTheGridGiveTheBloomNothingToPick)
             EXPECT_LE(brightest, int(0.7f * 255));
         }
     }
+}
+
+// Where two of the Fire stage's walls meet, the corner line is drawn whole: seen from inside,
+// with the camera running along a wall towards a corner as the player's does, no pixel shows
+// the sky, frame after frame. Two walls stand turned a hair short of a quarter turn, which opens
+// two of the corners by far less than a pixel: a crack that shows a dot of sky here and there
+// along the line, somewhere else in every frame.
+TEST(FloorGL, TheFireWallsShowNoSkyThroughTheirCorners)
+{
+    ASSERT_TRUE(floorMaterial());
+    GLRoot& gl = GLRoot::get();
+    Ogre::Camera* camera = gl.camera;
+    const Ogre::Radian fov = camera->getFOVy();
+    const Ogre::Real nearClip = camera->getNearClipDistance(), aspect = camera->getAspectRatio();
+    // As the game's camera.
+    camera->setFOVy(Ogre::Degree(70));
+    camera->setNearClipDistance(5);
+    camera->setAspectRatio(640.0f / 480.0f);
+    Ogre::SceneNode* eye = gl.sceneManager->getRootSceneNode()->createChildSceneNode();
+    eye->setFixedYawAxis(true);
+    eye->attachObject(camera);
+    Target screen("test/floor/screen", 640, 480);
+    const Ogre::ColourValue sky(0.05f, 0.02f, 0.02f);
+    screen.viewport->setBackgroundColour(sky);
+    const auto isSky = [&](const Frame& frame, unsigned x, unsigned y) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(frame.channel(x, y, c) - int(std::lround(sky[c] * 255))) > 1)
+                return false;
+        }
+        return true;
+    };
+
+    SceneObjects::World world(gl.sceneManager, 0);
+    const Ogre::Real s = Solvane::stages::kArenas[Solvane::stages::kFireStage].fieldSize;
+    Solvane::stages::buildWalls(world, s, true);
+
+    // Each corner, reached along either of its walls, the player 7 units in from the wall and
+    // the camera behind it as in play: 30 back, 15 up, looking 0.25 radians down, so that the
+    // corner's line runs aslant across the rows. Every ray from the camera meets a wall well
+    // before it could pass over or under one.
+    for (float cx : {1.0f, -1.0f}) {
+        for (float cz : {1.0f, -1.0f}) {
+            for (bool alongX : {false, true}) {
+                const Ogre::Vector3 corner(cx * s, 0, cz * s);
+                const Ogre::Vector3 along = alongX ? Ogre::Vector3(cx, 0, 0) : Ogre::Vector3(0, 0, cz);
+                const Ogre::Vector3 inward = alongX ? Ogre::Vector3(0, 0, -cz) : Ogre::Vector3(-cx, 0, 0);
+                const Ogre::Vector3 look = along * std::cos(0.25f) - Ogre::Vector3(0, std::sin(0.25f), 0);
+                int skyShown = 0;
+                std::string first;
+                for (Ogre::Real ahead = 20; ahead <= 360; ahead += 10) {
+                    const Ogre::Vector3 player = corner - along * ahead + inward * 7;
+                    eye->setPosition(player - along * 30 + Ogre::Vector3(0, 15, 0));
+                    eye->setDirection(look, Ogre::Node::TS_WORLD, Ogre::Vector3::NEGATIVE_UNIT_Z);
+                    screen.target->update();
+                    const Frame drawn(screen.target);
+                    for (unsigned y = 0; y < 480; ++y) {
+                        for (unsigned x = 0; x < 640; ++x) {
+                            if (!isSky(drawn, x, y))
+                                continue;
+                            if (skyShown++ == 0)
+                                first = std::to_string(ahead) + " units ahead, at " + std::to_string(x) + ", " +
+                                        std::to_string(y);
+                        }
+                    }
+                }
+                SCOPED_TRACE("the corner at " + Ogre::StringConverter::toString(corner) + " along " +
+                             (alongX ? "x" : "z") + "; first " + first);
+                EXPECT_EQ(0, skyShown);
+            }
+        }
+    }
+    eye->detachObject(camera);
+    gl.sceneManager->destroySceneNode(eye);
+    camera->setFOVy(fov);
+    camera->setNearClipDistance(nearClip);
+    camera->setAspectRatio(aspect);
 }
 
 }
