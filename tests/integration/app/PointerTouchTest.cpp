@@ -196,9 +196,9 @@ TEST(PointerTouch, HeldOnShotItChargesAndTheReleaseFires) {
 
 // The press on "control/shot" is held until its charge reaches the spread; then something
 // happens to the pointer or the focus. A press that lasts charges on to the full, and its
-// release fires the ion shot, whose recoil shows on the player. A press that ends fires its
-// spread at once, and the button, still held, charges nothing more: its later release finds
-// no touch to end.
+// release fires the ion shot, whose recoil shows on the player in the second of play that a
+// new press gives it. A press that ends fires its spread at once, and the button, still held,
+// charges nothing more: its later release finds no touch to end.
 TEST(PointerTouch, APressEndsWhenAGrabOrTheFocusTakesTheInputAway) {
     const double startZ = -350;
     struct Case {
@@ -236,7 +236,7 @@ TEST(PointerTouch, APressEndsWhenAGrabOrTheFocusTakesTheInputAway) {
         options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
         options.timeoutSeconds = 240;
         bool done = false;
-        // The log from the moment something happened to the input until the play ended.
+        // The log from the moment something happened to the input until the button was let go.
         std::string afterwards;
         options.drive = [&](RunningProgram& program) {
             ASSERT_TRUE(program.waitForLog(kPlayerEnters, 60));
@@ -248,21 +248,20 @@ TEST(PointerTouch, APressEndsWhenAGrabOrTheFocusTakesTheInputAway) {
             done = c.meanwhile(program, window);
             if (c.pressLasts) {
                 program.waitForLogSince(from, kChargeFull, 60);
-                release(program);
-                program.waitForLogSince(from, kFiresIon, 60);
-                pressAgainForASecondOfPlay(program);
-                endThePlay(program);
-                release(program);
             } else {
                 program.waitFor([&] { return program.loggedSince(from, kFiresSpread) || program.loggedSince(from, kChargeFull); },
                                 60);
                 // Held on and watched a while: a press that came back would charge again from
                 // nothing, and the log would say so as its charge reached the spread.
                 pause(3);
-                release(program);
-                endThePlay(program);
             }
             afterwards = program.ogreLog().substr(from);
+            release(program);
+            if (c.pressLasts)
+                program.waitForLogSince(from, kFiresIon, 60);
+            pressAgainForASecondOfPlay(program);
+            endThePlay(program);
+            release(program);
             endTheGame(program);
         };
         const RunResult result = TestSupport::runProgram(options);
