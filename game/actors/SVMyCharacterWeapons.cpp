@@ -12,6 +12,7 @@
 #include "game/rules/WeaponRules.h"
 #include "sound/SoundManager.h"
 
+#include <OgreLogManager.h>
 #include <OgreSceneNode.h>
 
 // The player's weapons: charge input, lock-on, the charge shots, thunder mode with its feather
@@ -19,9 +20,23 @@
 namespace Solvane {
 
 namespace {
+// Told to the log as they happen: whoever watches a play from outside learns from them how far
+// the game's own time has come, which the clock of a busy machine does not say.
+const char* const kChargeReachesSpread = "The player's charge reaches the spread";
+const char* const kChargeFull = "The player's charge is full";
+const char* const kFiresSingle = "The player fires a single shot";
+const char* const kFiresSpread = "The player fires the spread";
+const char* const kFiresIon = "The player fires the ion shot";
+const char* const kStartsThunder = "The player starts the thunder";
+
 void play(int sound)
 {
     SoundManager::getSingleton().PlaySoundSimple(sound, nullptr);
+}
+
+void say(const char* line)
+{
+    Ogre::LogManager::getSingleton().logMessage(line);
 }
 
 // Every shot but the homing volley and the feathers breaks the energy chain.
@@ -46,11 +61,15 @@ void SVMyCharacter::updateCharge(Ogre::Real step)
             emitter->setEnabled(false);
         return;
     }
+    const ChargeShot before = chargeShotFor(charge);
     charge += step;
+    if (before != ChargeShot::Spread && chargeShotFor(charge) == ChargeShot::Spread)
+        say(kChargeReachesSpread);
     const ChargeGlow glow = chargeGlowFor(charge);
     if (glow == ChargeGlow::Full && !chargeSoundPlayed) {
         chargeSoundPlayed = true;
         play(chargeSound);
+        say(kChargeFull);
     }
     if (glow == ChargeGlow::Off || !emitter)
         return;
@@ -110,6 +129,7 @@ void SVMyCharacter::fireSingle(const Ogre::Quaternion& aim, const Ogre::Vector3&
     fireCooldown = kSingleCooldown;
     charge = 0;
     breakChain();
+    say(kFiresSingle);
 }
 
 // The spread fans out from the player's own facing; it is never aimed at a locked-on enemy.
@@ -126,6 +146,7 @@ void SVMyCharacter::fireSpread()
     fireCooldown = kSpreadCooldown;
     charge = 0;
     breakChain();
+    say(kFiresSpread);
 }
 
 // Not led; the recoil pushes the player back along its own facing.
@@ -139,6 +160,7 @@ void SVMyCharacter::fireIon(const Ogre::Quaternion& aim, const Ogre::Vector3& fa
     breakChain();
     invincibleTime = 1;
     play(ionSound);
+    say(kFiresIon);
 }
 
 // Sets no cooldown: the first feather salvo leaves in the same step.
@@ -150,6 +172,7 @@ void SVMyCharacter::startThunder()
     charge = 0;
     breakChain();
     play(thunderSound);
+    say(kStartsThunder);
 }
 
 void SVMyCharacter::fireHomingVolley(const std::vector<LockOnCandidate>& candidates)

@@ -59,6 +59,7 @@ bool SVResultFrameListener::frameEnded(const Ogre::FrameEvent& event) {
     if (!SVFrameListener::frameEnded(event))
         return false;
 
+    const Ogre::Real before = elapsedTime;
     elapsedTime += rules::frameSeconds(event.timeSinceLastFrame);
     const Ogre::Real t = elapsedTime;
     SVGameData* record = SVGameData::getSingleton();
@@ -74,6 +75,8 @@ bool SVResultFrameListener::frameEnded(const Ogre::FrameEvent& event) {
         // No upper limit: past 1 the product with the texture's own alpha keeps rising, so
         // the picture's partly clear parts turn opaque too.
         setManualAlpha(backgroundUnit, t - 2);
+        if (before <= 3 && t > 3)
+            Ogre::LogManager::getSingleton().logMessage("Result: " + background->getName() + " shown in full");
         Ogre::OverlayElement* best = overlays.getOverlayElement(kBestElement);
         best->setCaption(rules::bestScoreText(record->bestScore));
         best->show();

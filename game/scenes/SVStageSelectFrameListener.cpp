@@ -93,6 +93,7 @@ bool SVStageSelectFrameListener::frameEnded(const Ogre::FrameEvent& event)
         textsLaidOut = true;
     }
 
+    const int highlighted = selected;
     bool visible[kEntries] = {};
     for (int i = 0; i < kEntries; ++i) {
         visible[i] = entries[i] && entries[i]->isVisible();
@@ -117,6 +118,9 @@ bool SVStageSelectFrameListener::frameEnded(const Ogre::FrameEvent& event)
     }
     if (entries[selected])
         entries[selected]->setColour(kSelectedColour);
+    if (selected != highlighted)
+        Ogre::LogManager::getSingleton().logMessage(std::string("Stage select: ") + rules::kStageNames[selected] +
+                                                    " highlighted");
 
     if (step.start) {
         SVGameData::getSingleton()->nextListener = createStageListener(selected, renderWindow, camera);

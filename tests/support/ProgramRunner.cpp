@@ -262,6 +262,14 @@ bool RunningProgram::waitForLog(const std::string& text, double seconds) {
     return waitFor([&] { return ogreLog().find(text) != std::string::npos; }, seconds);
 }
 
+bool RunningProgram::loggedSince(std::size_t from, const std::string& text) const {
+    return ogreLog().find(text, from) != std::string::npos;
+}
+
+bool RunningProgram::waitForLogSince(std::size_t from, const std::string& text, double seconds) {
+    return waitFor([&] { return loggedSince(from, text); }, seconds);
+}
+
 int RunningProgram::xdotool(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());

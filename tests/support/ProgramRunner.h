@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -64,6 +65,10 @@ public:
                            double between = 2);
     // Waits until the working directory's "Ogre.log" contains `text`.
     bool waitForLog(const std::string& text, double seconds);
+    // Whether "Ogre.log" holds `text` past its first `from` bytes: since the moment its size
+    // was `from` (ogreLog().size() then).
+    bool loggedSince(std::size_t from, const std::string& text) const;
+    bool waitForLogSince(std::size_t from, const std::string& text, double seconds);
     std::string ogreLog() const;
     // What the program has written to stdout so far (the engine log's echo): the one log of
     // its own when two programs share a folder and its "Ogre.log".

@@ -6,6 +6,7 @@
 #include "tests/game/actors/ActionFixture.h"
 #include "tests/game/actors/PlayedSounds.h"
 #include "tests/game/actors/StandInEnemy.h"
+#include "tests/support/LogCapture.h"
 
 #include <OgreParticleEmitter.h>
 #include <OgreParticleSystem.h>
@@ -61,6 +62,14 @@ protected:
     SVMyCharacter* player = nullptr;
 };
 
+// What the log says as the charge passes its bands and as a weapon is used.
+const char* const kChargeReachesSpread = "The player's charge reaches the spread";
+const char* const kChargeFull = "The player's charge is full";
+const char* const kFiresSingle = "The player fires a single shot";
+const char* const kFiresSpread = "The player fires the spread";
+const char* const kFiresIon = "The player fires the ion shot";
+const char* const kStartsThunder = "The player starts the thunder";
+
 Ogre::Vector3 yawed(float degrees)
 {
     return Ogre::Quaternion(Ogre::Degree(degrees), Ogre::Vector3::UNIT_Y) * Ogre::Vector3::UNIT_Z;
@@ -75,17 +84,21 @@ TEST_F(WeaponsTest, AReleaseFiresOneWeaponByTheChargeReached)
         int blasters;
         int ions;
         float cooldown;
+        const char* logged;
     };
     const Case cases[] = {
-        {0.01f, 1, 0, 0.15f}, {1, 1, 0, 0.15f}, {1.01f, 5, 0, 0.3f}, {2.5f, 5, 0, 0.3f},
-        {2.51f, 0, 1, 0.5f},  {10, 0, 1, 0.5f},
+        {0.01f, 1, 0, 0.15f, kFiresSingle}, {1, 1, 0, 0.15f, kFiresSingle},   {1.01f, 5, 0, 0.3f, kFiresSpread},
+        {2.5f, 5, 0, 0.3f, kFiresSpread},   {2.51f, 0, 1, 0.5f, kFiresIon}, {10, 0, 1, 0.5f, kFiresIon},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.charge);
         freshPlayer();
         SVGameData::getSingleton()->energyChain = 7;
         player->charge = c.charge;
+        TestSupport::LogCapture log;
         step();
+        for (const char* line : {kFiresSingle, kFiresSpread, kFiresIon})
+            EXPECT_EQ(line == c.logged ? 1 : 0, log.count(line)) << line;
         EXPECT_EQ(c.blasters, count<ShotBlaster>());
         EXPECT_EQ(c.ions, count<ShotIon>());
         EXPECT_EQ(c.blasters + c.ions, int(shotsMade().size()));
@@ -133,12 +146,18 @@ TEST_F(WeaponsTest, AReleaseDuringTheCooldownKeepsTheChargeUntilItRunsOut)
 TEST_F(WeaponsTest, HoldingGlowsSoundsOnceAndStopsAtTen)
 {
     ActionTests::PlayedSounds sounds;
+    TestSupport::LogCapture log;
     inputState.shot = true;
     bool sawCharging = false;
     bool sawFull = false;
     for (int i = 0; i < 2000; ++i) {
         const Ogre::Real before = player->charge;
+        const int spreadLines = log.count(kChargeReachesSpread);
+        const int fullLines = log.count(kChargeFull);
         step();
+        // Each said once, in the first step past its band's edge.
+        EXPECT_EQ(spreadLines + (before <= 1 && player->charge > 1 ? 1 : 0), log.count(kChargeReachesSpread)) << i;
+        EXPECT_EQ(fullLines + (before <= 2.5f && player->charge > 2.5f ? 1 : 0), log.count(kChargeFull)) << i;
         if (!sawCharging && glow()->getEnabled()) {
             sawCharging = true;
             // The first step past half a second.
@@ -159,6 +178,9 @@ TEST_F(WeaponsTest, HoldingGlowsSoundsOnceAndStopsAtTen)
     EXPECT_TRUE(sawCharging);
     EXPECT_TRUE(sawFull);
     EXPECT_EQ(1, sounds.count("charge.mp3"));
+    EXPECT_EQ(1, log.count(kChargeReachesSpread));
+    EXPECT_EQ(1, log.count(kChargeFull));
+    EXPECT_EQ(0, log.countContaining("fires"));
     EXPECT_EQ(10, player->charge);
     EXPECT_TRUE(shotsMade().empty());
 
@@ -285,6 +307,7 @@ TEST_F(WeaponsTest, ThunderStartsOnlyWithAFullHundred)
         SCOPED_TRACE(c.energy);
         freshPlayer();
         ActionTests::PlayedSounds sounds;
+        TestSupport::LogCapture log;
         SVGameData::getSingleton()->energyChain = 4;
         player->energy = c.energy;
         player->charge = 0.2f;
@@ -293,6 +316,7 @@ TEST_F(WeaponsTest, ThunderStartsOnlyWithAFullHundred)
         step();
         EXPECT_FLOAT_EQ(c.left, player->energy);
         EXPECT_EQ(c.starts ? 1 : 0, sounds.count("thunder.mp3"));
+        EXPECT_EQ(c.starts ? 1 : 0, log.count(kStartsThunder));
         EXPECT_EQ(c.starts ? 1 : 0, player->thunderMode);
         if (!c.starts) {
             EXPECT_TRUE(shotsMade().empty());

@@ -15,6 +15,7 @@
 #include "tests/game/input/FakeInputDevices.h"
 #include "tests/game/scenes/FrameEvent.h"
 #include "tests/support/HeadlessOgre.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDir.h"
 
 #include <Ogre.h>
@@ -453,9 +454,11 @@ TEST_F(ResultSceneTest, CountsUpThenShowsBackgroundAndBestList) {
     EXPECT_EQ(element("result/stage/score")->getCaption(), "Score : 6000");
     EXPECT_EQ(visibleBackground(), "");
 
+    TestSupport::LogCapture log;
     ASSERT_TRUE(result->frameEnded(frame(0.5f)));  // t = 2.5
     EXPECT_EQ(visibleBackground(), "result/back5");
     EXPECT_FLOAT_EQ(manualAlpha("result/back5"), 0.5f);
+    EXPECT_EQ(log.countContaining("shown in full"), 0);
     EXPECT_EQ(element("result/stage/score")->getCaption(), "Score : 9000");
     EXPECT_TRUE(element("result/stage/best_score")->isVisible());
     EXPECT_EQ(element("result/stage/best_score")->getCaption(), "Best Score\n     Air : 20000\n");
@@ -463,6 +466,10 @@ TEST_F(ResultSceneTest, CountsUpThenShowsBackgroundAndBestList) {
     ASSERT_TRUE(result->frameEnded(frame(2.5f)));  // t = 5: full score, alpha past 1
     EXPECT_EQ(element("result/stage/score")->getCaption(), "Score : 20000");
     EXPECT_FLOAT_EQ(manualAlpha("result/back5"), 3.0f);
+    // Said as the picture's own alpha passed 1, and only then.
+    EXPECT_EQ(log.count("Result: result/back5 shown in full"), 1);
+    ASSERT_TRUE(result->frameEnded(frame(1)));
+    EXPECT_EQ(log.countContaining("shown in full"), 1);
 }
 
 TEST_F(ResultSceneTest, ZeroPointsShowTheFirstBackgroundAndJustTheHeading) {

@@ -6,12 +6,15 @@
 #include "game/stages/SVTimeAttackFrameListener.h"
 #include "platform/fake/FakeAudio.h"
 #include "tests/game/stages/StageFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <OgreOverlay.h>
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
 
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 using namespace Solvane;
 using namespace StageTests;
@@ -153,6 +156,7 @@ TEST_F(StageSelectSceneTest, DownAndZTogetherMoveWithoutStarting)
 {
     open(kEverythingOpen);
     ASSERT_TRUE(select->frameEnded(frame(0.5f)));
+    TestSupport::LogCapture log;
     keyboard.press(OIS::KC_Z);
     keyboard.press(OIS::KC_DOWN);
     EXPECT_TRUE(select->frameEnded(frame(0.05f)));
@@ -162,6 +166,10 @@ TEST_F(StageSelectSceneTest, DownAndZTogetherMoveWithoutStarting)
     // Both held: every move renews the lock-out, so nothing starts until Down is let go.
     EXPECT_EQ(runUntilEnd(0.05f, 40), 40);
     EXPECT_EQ(select->selected, 4);
+    // Each move said once, the last entry's too, however long Down stays on it.
+    const std::vector<std::string> moves = {"Stage select: Earth highlighted", "Stage select: Air highlighted",
+                                            "Stage select: Fire highlighted", "Stage select: Life highlighted"};
+    EXPECT_EQ(log.lines, moves);
     keyboard.release(OIS::KC_DOWN);
     EXPECT_LE(runUntilEnd(0.05f, 10), 5);
     ASSERT_NE(next(), nullptr);
@@ -171,18 +179,22 @@ TEST_F(StageSelectSceneTest, DownAndZTogetherMoveWithoutStarting)
 TEST_F(StageSelectSceneTest, DownStopsAtTheLastOpenEntry)
 {
     open("0\n20001\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    TestSupport::LogCapture log;
     keyboard.press(OIS::KC_DOWN);
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(select->frameEnded(frame(0.1f)));
     EXPECT_EQ(select->selected, 1);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Stage select: Earth highlighted"});
 
     select.reset();
     std::remove(scratch.file("save.dat").c_str());
     open("");
+    log.lines.clear();
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(select->frameEnded(frame(0.1f)));
     EXPECT_EQ(select->selected, 0) << "with Water alone, Down steps back off the hidden entry";
     EXPECT_EQ(entry(0)->getColour(), Ogre::ColourValue(0, 0, 0.1f, 1));
+    EXPECT_EQ(log.countContaining("highlighted"), 0) << "the highlight never left Water";
 }
 
 TEST_F(StageSelectSceneTest, EscapeEndsTheProgramEvenDuringTheLockOut)
@@ -197,9 +209,11 @@ TEST_F(StageSelectSceneTest, EscapeEndsTheProgramEvenDuringTheLockOut)
 TEST_F(StageSelectSceneTest, TouchesHighlightOpenEntriesAndOkStarts)
 {
     open("0\n50001\n0\n50001\n0\n0\n0\n0\n0\n0\n");  // three entries open
+    TestSupport::LogCapture log;
     touchMiddleOf(entry(2));
     ASSERT_TRUE(select->frameEnded(frame(0.1f)));
     EXPECT_EQ(select->selected, 2) << "a touch is not locked out";
+    EXPECT_EQ(log.count("Stage select: Air highlighted"), 1);
     touchPoints.clear();
     touchMiddleOf(entry(4));
     ASSERT_TRUE(select->frameEnded(frame(0.1f)));

@@ -43,47 +43,48 @@ TEST(WeaponsRun, HeldKeysFireEveryWeaponWithoutAnError)
     options.program = "data/solvane";
     options.workDir = "data";
     options.env = {{"SOLVANE_ACTION_STAGE", "0"}};
-    options.timeoutSeconds = 150;
+    options.timeoutSeconds = 300;
     options.screenWidth = 800;
     options.screenHeight = 600;
-    options.drive = [&shots](RunningProgram& program) {
+    // Each weapon as the log tells it, in the game's own time.
+    bool single = false, spread = false, ion = false, thunder = false;
+    options.drive = [&](RunningProgram& program) {
         auto shoot = [&](const std::string& name) {
             if (program.screenshot(program.workPath(name)))
                 shots.push_back(name);
         };
-        // The opening orbit lasts 6.28 s of frame time.
-        pause(8);
+        ASSERT_TRUE(program.waitForLog("Stage 0: the player enters", 60));
         shoot("idle.png");
-        program.xdotool({"keydown", "z"});
-        pause(0.2);
-        program.xdotool({"keyup", "z"});
-        pause(0.1);
+        // A tap, pressed again should the game not see it.
+        std::size_t from = program.ogreLog().size();
+        single = program.pressBrieflyUntil("z", [&] { return program.loggedSince(from, "The player fires a single shot"); }, 60);
         shoot("single.png");
-        pause(0.5);
+        // Let go as soon as the charge reaches the spread, before it goes on to the full.
+        from = program.ogreLog().size();
         program.xdotool({"keydown", "z"});
-        pause(1.6);
-        shoot("charging.png");
+        program.waitForLogSince(from, "The player's charge reaches the spread", 60);
         program.xdotool({"keyup", "z"});
-        pause(0.15);
+        spread = program.waitForLogSince(from, "The player fires the spread", 60);
         shoot("spread.png");
-        pause(0.5);
+        from = program.ogreLog().size();
         program.xdotool({"keydown", "z"});
-        pause(3.5);
+        program.waitForLogSince(from, "The player's charge reaches the spread", 60);
+        shoot("charging.png");
+        program.waitForLogSince(from, "The player's charge is full", 60);
         shoot("charged.png");
         program.xdotool({"keyup", "z"});
-        pause(0.2);
+        ion = program.waitForLogSince(from, "The player fires the ion shot", 60);
         shoot("ion.png");
-        pause(1);
-        program.xdotool({"keydown", "x"});
-        pause(0.8);
+        // Held until it is taken, once the ion shot's cooldown has run out.
+        from = program.ogreLog().size();
+        thunder = program.holdKeyUntil("x", [&] { return program.loggedSince(from, "The player starts the thunder"); }, 60);
         shoot("thunder.png");
-        program.xdotool({"keyup", "x"});
         pause(2);
         shoot("thunder_late.png");
         pause(3);
-        program.holdKeyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
+        program.holdKeyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 60);
         pause(2);
-        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 40);
+        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 60);
     };
     RunResult result = runProgram(options);
     EXPECT_TRUE(result.started);
@@ -91,6 +92,10 @@ TEST(WeaponsRun, HeldKeysFireEveryWeaponWithoutAnError)
     EXPECT_EQ(0, result.exitCode) << result.stderrText;
     EXPECT_EQ(0, result.signal);
     EXPECT_TRUE(fileExists(result.workPath("save.dat")));
+    EXPECT_TRUE(single) << "no single shot";
+    EXPECT_TRUE(spread) << "no spread";
+    EXPECT_TRUE(ion) << "no ion shot";
+    EXPECT_TRUE(thunder) << "no thunder";
     EXPECT_EQ(std::vector<std::string>{}, troubleLines(result.ogreLog));
     EXPECT_EQ(8u, shots.size());
     keepTreeForALookOrRemove(result, shots);

@@ -2,6 +2,7 @@
 // files that are folders or pipes or hold the wrong things, a damaged mesh, a folder it cannot
 // write to, damaged or blocked save files. Each must end (or go on) with a clear message.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HeldKey.h"
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/ScratchDir.h"
 
@@ -839,25 +840,28 @@ bool mountsOfThisTestsOwn() {
 }
 
 // Water played and ended at once (0 points), then the result left with Z for the title and
-// the title with Z for the stage select, which logs each entry as it shows it.
+// the title with Z for the stage select, which logs each entry as it shows it. Down is held
+// from the result on, so that a Z press still in flight as the stage select opens starts no
+// second play.
 void playThenLookAtTheStageSelect(RunOptions& options, const std::string& recorded, std::string& shown) {
     options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
-    options.timeoutSeconds = 150;
+    options.timeoutSeconds = 240;
     options.drive = [recorded, &shown](RunningProgram& program) {
         ASSERT_TRUE(program.waitForLog(kInputReady, 60));
         // Brief presses: Escape held into the result's second half second would end the game.
         ASSERT_TRUE(program.pressBrieflyUntil(
             "Escape", [&] { return program.ogreLog().find(recorded) != std::string::npos; }, 60));
+        TestSupport::HeldKey startsHeldBack(program, "Down");
         ASSERT_TRUE(program.pressBrieflyUntil(
-            "z", [&] { return program.ogreLog().find("Title scene begins") != std::string::npos; }, 30));
+            "z", [&] { return program.ogreLog().find("Title scene begins") != std::string::npos; }, 60));
         const std::string entry = "Stage select: \"Water";
         ASSERT_TRUE(program.pressBrieflyUntil(
-            "z", [&] { return program.ogreLog().find(entry) != std::string::npos; }, 30));
+            "z", [&] { return program.ogreLog().find(entry) != std::string::npos; }, 60));
         const std::string log = program.ogreLog();
         // The caption between the quotes.
         const std::size_t at = log.find('"', log.find(entry)) + 1;
         shown = log.substr(at, log.find('"', at) - at);
-        program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 30);
+        program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 60);
     };
 }
 
@@ -1001,11 +1005,13 @@ TEST(DamagedSetUp, WaitingPlayIsSavedAsTheGameEnds) {
             ASSERT_TRUE(program.waitForLog(kInputReady, 60));
             ASSERT_TRUE(program.pressBrieflyUntil(
                 "Escape", [&] { return program.ogreLog().find(c.message) != std::string::npos; }, 60));
+            // A Z still in flight may open the stage select: Down holds back its start.
+            TestSupport::HeldKey startsHeldBack(program, "Down");
             ASSERT_TRUE(program.pressBrieflyUntil(
-                "z", [&] { return program.ogreLog().find("Title scene begins") != std::string::npos; }, 30));
+                "z", [&] { return program.ogreLog().find("Title scene begins") != std::string::npos; }, 60));
             c.cure(program.treeRoot() + "/data");
             cured = true;
-            program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 30);
+            program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 60);
         };
         const RunResult result = TestSupport::runProgram(options);
         Cleanup cleanup{result};
@@ -1044,12 +1050,14 @@ TEST(DamagedSetUp, TwoGamesInOneFolderBothCount) {
             // Both have read the file; this one ends its play of Earth after the other's.
             ASSERT_TRUE(game.waitFor([&] { return firstSaved.load(); }, 90));
             ASSERT_TRUE(game.pressBrieflyUntil("Escape", [&] { return game.output().find("Stage 1 ends") != std::string::npos; }, 60));
+            // A Z still in flight as the stage select opens starts no second play.
+            TestSupport::HeldKey startsHeldBack(game, "Down");
             ASSERT_TRUE(game.pressBrieflyUntil(
-                "z", [&] { return game.output().find("Title scene begins") != std::string::npos; }, 30));
+                "z", [&] { return game.output().find("Title scene begins") != std::string::npos; }, 60));
             ASSERT_TRUE(game.pressBrieflyUntil(
-                "z", [&] { return game.output().find("Stage select: \"Earth") != std::string::npos; }, 30));
+                "z", [&] { return game.output().find("Stage select: \"Earth") != std::string::npos; }, 60));
             secondShows = game.output();
-            game.pressBrieflyUntil("Escape", [&] { return game.exited(); }, 30);
+            game.pressBrieflyUntil("Escape", [&] { return game.exited(); }, 60);
         };
         std::thread otherGame([&] { second = TestSupport::runProgram(other); });
         // The other game is in its stage before this one ends.

@@ -25,6 +25,12 @@ namespace {
 
 const char* const kInputReady = "Input: keyboard";
 const char* const kStageSelectOpen = "Stage select: 1 of 5 stages open";
+const char* const kPlayerEnters = "Stage 0: the player enters";
+// The charge and the shots that use it, as the game's log tells them in the game's own time.
+const char* const kChargeReachesSpread = "The player's charge reaches the spread";
+const char* const kChargeFull = "The player's charge is full";
+const char* const kFiresSpread = "The player fires the spread";
+const char* const kFiresIon = "The player fires the ion shot";
 
 // An overlay element's rectangle in relative metrics, as the overlay scripts lay it out. The
 // game's 640 × 480 window sits at the top left corner of the test's own screen.
@@ -49,14 +55,23 @@ void release(RunningProgram& program, int button = 1) {
     program.xdotool({"mouseup", std::to_string(button)});
 }
 
-// The button let go, the stage ended (its last line says where the player stood) and the
-// game left from the result.
-void releaseThenEndThePlayAndTheGame(RunningProgram& program) {
-    release(program);
-    pause(1);
-    program.holdKeyUntil("Escape", [&] { return program.ogreLog().find("Play ended") != std::string::npos; }, 30);
-    pause(1);
-    program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
+// The recoil of an ion shot carries the player back over the game's next moments: the button
+// is pressed again and held until the new charge reaches the spread, a second of the game's
+// time on, and stays down until the play has ended, so that it fires nothing more.
+void pressAgainForASecondOfPlay(RunningProgram& program) {
+    const std::size_t from = program.ogreLog().size();
+    pressAt(program, kShotArea);
+    program.waitForLogSince(from, kChargeReachesSpread, 60);
+}
+
+// Escape ends the stage, whose last line says where the player stood.
+void endThePlay(RunningProgram& program) {
+    program.holdKeyUntil("Escape", [&] { return program.ogreLog().find("Play ended") != std::string::npos; }, 60);
+}
+
+// Escape on the result ends the game.
+void endTheGame(RunningProgram& program) {
+    program.holdKeyUntil("Escape", [&] { return program.exited(); }, 60);
 }
 
 // A press held for a few frames: the scenes look at the touch points once a frame.
@@ -115,7 +130,7 @@ TEST(PointerTouch, ThePrimaryButtonOnTheTitlePictureOpensTheStageSelect) {
         pause(0.5);
         openedByAnotherButton = stageSelectOpen();
         pressAt(program, kTitlePicture);
-        opened = program.waitForLog(kStageSelectOpen, 20);
+        opened = program.waitForLog(kStageSelectOpen, 60);
         release(program);
         program.holdKeyUntil("Escape", [&] { return program.exited(); }, 30);
     };
@@ -134,7 +149,7 @@ TEST(PointerTouch, AClickOnTheCloseAreaEndsTheProgram) {
         ASSERT_TRUE(program.waitForLog(kInputReady, 60));
         pause(0.5);
         pressAt(program, kCloseArea);
-        ended = waitForExit(program, 20);
+        ended = waitForExit(program, 60);
         release(program);
     };
     const RunResult result = TestSupport::runProgram(options);
@@ -147,21 +162,29 @@ TEST(PointerTouch, AClickOnTheCloseAreaEndsTheProgram) {
     TestSupport::removeTree(result);
 }
 
-// Held for more than 2.5 s the charge reaches the ion shot, which leaves on the release and
-// pushes the player back along its facing; nothing else moves a player that is not steered
+// Held for more than 2.5 s of play the charge reaches the ion shot, which leaves on the release
+// and pushes the player back along its facing; nothing else moves a player that is not steered
 // before the enemies of the stage come near.
 TEST(PointerTouch, HeldOnShotItChargesAndTheReleaseFires) {
     const double startZ = -350;  // where the player enters, facing +z
     RunOptions options = gameOptions();
     options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
-    options.timeoutSeconds = 120;
+    options.timeoutSeconds = 240;
+    bool charged = false, fired = false;
     options.drive = [&](RunningProgram& program) {
-        ASSERT_TRUE(program.waitForLog("Stage 0: the player enters", 60));
+        ASSERT_TRUE(program.waitForLog(kPlayerEnters, 60));
         pressAt(program, kShotArea);
-        pause(3.5);
-        releaseThenEndThePlayAndTheGame(program);
+        charged = program.waitForLog(kChargeFull, 60);
+        release(program);
+        fired = program.waitForLog(kFiresIon, 60);
+        pressAgainForASecondOfPlay(program);
+        endThePlay(program);
+        release(program);
+        endTheGame(program);
     };
     const RunResult result = TestSupport::runProgram(options);
+    EXPECT_TRUE(charged) << "the held button never charged to the full";
+    EXPECT_TRUE(fired) << "its release fired no ion shot";
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
     const PlayEnd end = playEnd(result.ogreLog);
     ASSERT_TRUE(end.found) << result.ogreLog;
@@ -171,10 +194,11 @@ TEST(PointerTouch, HeldOnShotItChargesAndTheReleaseFires) {
     TestSupport::keepTreeForALookOrRemove(result, {});
 }
 
-// The press on "control/shot" is held for 4 s in all; half a second in, something happens to
-// the pointer or the focus. Only a press that lasts 2.5 s after that can charge the ion shot,
-// whose recoil shows on the player. A press that ends early fires a lesser shot at once, and
-// the button's later release finds no touch to end.
+// The press on "control/shot" is held until its charge reaches the spread; then something
+// happens to the pointer or the focus. A press that lasts charges on to the full, and its
+// release fires the ion shot, whose recoil shows on the player in the second of play that a
+// new press gives it. A press that ends fires its spread at once, and the button, still held,
+// charges nothing more: its later release finds no touch to end.
 TEST(PointerTouch, APressEndsWhenAGrabOrTheFocusTakesTheInputAway) {
     const double startZ = -350;
     struct Case {
@@ -183,13 +207,15 @@ TEST(PointerTouch, APressEndsWhenAGrabOrTheFocusTakesTheInputAway) {
         bool pressLasts;
     };
     const Case cases[] = {
-        // Out of the window and back: the touch follows the pointer out of the area and in
-        // again, and the charge starts over.
+        // Out of the window and back: the touch follows the pointer out of the area, which
+        // fires the spread, and in again, and the charge starts over.
         {"the pointer leaves the window and comes back",
          [](RunningProgram& program, unsigned long) {
+             const std::size_t from = program.ogreLog().size();
              const bool out = program.xdotool({"mousemove", "700", "540"}) == 0;
-             pause(0.3);
-             return program.xdotool({"mousemove", std::to_string(kShotArea.x()), std::to_string(kShotArea.y())}) == 0 && out;
+             const bool leftTheArea = program.waitForLogSince(from, kFiresSpread, 60);
+             return program.xdotool({"mousemove", std::to_string(kShotArea.x()), std::to_string(kShotArea.y())}) == 0 &&
+                    out && leftTheArea;
          },
          true},
         {"another client grabs the keyboard",
@@ -208,21 +234,45 @@ TEST(PointerTouch, APressEndsWhenAGrabOrTheFocusTakesTheInputAway) {
         SCOPED_TRACE(c.name);
         RunOptions options = gameOptions();
         options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
-        options.timeoutSeconds = 120;
+        options.timeoutSeconds = 240;
         bool done = false;
+        // The log from the moment something happened to the input until the button was let go.
+        std::string afterwards;
         options.drive = [&](RunningProgram& program) {
-            ASSERT_TRUE(program.waitForLog("Stage 0: the player enters", 60));
+            ASSERT_TRUE(program.waitForLog(kPlayerEnters, 60));
             const unsigned long window = gameWindow(program);
             ASSERT_NE(window, 0u);
             pressAt(program, kShotArea);
-            pause(0.5);
+            ASSERT_TRUE(program.waitForLog(kChargeReachesSpread, 60)) << "the press did not charge";
+            const std::size_t from = program.ogreLog().size();
             done = c.meanwhile(program, window);
-            pause(3.5);
-            releaseThenEndThePlayAndTheGame(program);
+            if (c.pressLasts) {
+                program.waitForLogSince(from, kChargeFull, 60);
+            } else {
+                program.waitFor([&] { return program.loggedSince(from, kFiresSpread) || program.loggedSince(from, kChargeFull); },
+                                60);
+                // Held on and watched a while: a press that came back would charge again from
+                // nothing, and the log would say so as its charge reached the spread.
+                pause(3);
+            }
+            afterwards = program.ogreLog().substr(from);
+            release(program);
+            if (c.pressLasts)
+                program.waitForLogSince(from, kFiresIon, 60);
+            pressAgainForASecondOfPlay(program);
+            endThePlay(program);
+            release(program);
+            endTheGame(program);
         };
         const RunResult result = TestSupport::runProgram(options);
         EXPECT_TRUE(done);
         EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        if (c.pressLasts) {
+            EXPECT_NE(afterwards.find(kChargeFull), std::string::npos) << "the press ended: it never charged to the full";
+        } else {
+            EXPECT_NE(afterwards.find(kFiresSpread), std::string::npos) << "the press went on: no spread left as it ended";
+            EXPECT_EQ(afterwards.find(kChargeReachesSpread), std::string::npos) << "the held button charged again";
+        }
         const PlayEnd end = playEnd(result.ogreLog);
         ASSERT_TRUE(end.found) << result.ogreLog;
         EXPECT_EQ(end.z < startZ - 10, c.pressLasts)

@@ -25,6 +25,18 @@ int lineCount(const std::string& text)
     return n;
 }
 
+// Z held until its charge reaches the spread, a second of the game's time, then let go: the
+// spread leaves, and nothing pushes the player. Keys held alongside are held for that second
+// of play at least, however long it is by the clock of a busy machine.
+bool holdZForASecondOfPlay(RunningProgram& program)
+{
+    const std::size_t from = program.ogreLog().size();
+    program.xdotool({"keydown", "z"});
+    const bool charged = program.waitForLogSince(from, "The player's charge reaches the spread", 60);
+    program.xdotool({"keyup", "z"});
+    return program.waitForLogSince(from, "The player fires the spread", 60) && charged;
+}
+
 // Runs one play of stage 0; screenshots land in the copied tree's data folder.
 RunResult playOnce(const std::vector<std::string>& args, std::vector<std::string>& shots)
 {
@@ -33,24 +45,25 @@ RunResult playOnce(const std::vector<std::string>& args, std::vector<std::string
     options.workDir = "data";
     options.args = args;
     options.env = {{"SOLVANE_ACTION_STAGE", "0"}};
-    options.timeoutSeconds = 120;
+    options.timeoutSeconds = 240;
     // A display of its own: keys go to the focused window, and tests run side by side.
     options.screenWidth = 800;
     options.screenHeight = 600;
     options.drive = [&shots](RunningProgram& program) {
-        // The opening orbit lasts 6.28 s of frame time.
-        pause(3);
+        // The opening orbit lasts 6.28 s of frame time from the stage's start.
+        program.waitForLog("Stage 0 (Water) begins", 60);
+        pause(2);
         if (program.screenshot(program.workPath("orbit.png")))
             shots.push_back("orbit.png");
-        pause(6);
+        program.waitForLog("Stage 0: the player enters", 60);
         if (program.screenshot(program.workPath("player.png")))
             shots.push_back("player.png");
         program.xdotool({"keydown", "Up"});
-        pause(2);
+        holdZForASecondOfPlay(program);
         if (program.screenshot(program.workPath("run.png")))
             shots.push_back("run.png");
         program.xdotool({"keydown", "Right"});
-        pause(1.5);
+        holdZForASecondOfPlay(program);
         if (program.screenshot(program.workPath("turn.png")))
             shots.push_back("turn.png");
         program.xdotool({"keyup", "Right"});
@@ -58,12 +71,12 @@ RunResult playOnce(const std::vector<std::string>& args, std::vector<std::string
         pause(0.5);
         // Pressed until the result scene has recorded the play, however slow the frames are,
         // and never long enough for the result screen to take it too.
-        program.pressBrieflyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
-        // The result screen shows its background after two seconds.
-        pause(3);
+        program.pressBrieflyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 60);
+        // The result screen fades its background in from its second second to its third.
+        program.waitForLog("Result: result/back1 shown in full", 60);
         if (!program.exited() && program.screenshot(program.workPath("result.png")))
             shots.push_back("result.png");
-        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 40);
+        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 60);
     };
     return runProgram(options);
 }
@@ -150,18 +163,18 @@ TEST(ActionSceneRun, HighQualityWithoutTheCompositorPlaysWithoutBloom)
     options.workDir = "data";
     options.args = {"hq"};
     options.env = {{"SOLVANE_ACTION_STAGE", "1"}};
-    options.timeoutSeconds = 90;
+    options.timeoutSeconds = 180;
     options.screenWidth = 800;
     options.screenHeight = 600;
     options.prepare = [](const std::string& root) {
         std::remove((root + "/data/media/action_bloom.compositor").c_str());
     };
     options.drive = [](RunningProgram& program) {
-        program.waitForLog("no bloom", 30);
+        program.waitForLog("no bloom", 60);
         pause(1);
-        program.pressBrieflyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 40);
+        program.pressBrieflyUntil("Escape", [&program] { return fileExists(program.workPath("save.dat")); }, 60);
         pause(1);
-        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 40);
+        program.holdKeyUntil("Escape", [&program] { return program.exited(); }, 60);
     };
     RunResult result = runProgram(options);
     EXPECT_FALSE(result.timedOut) << result.stderrText;

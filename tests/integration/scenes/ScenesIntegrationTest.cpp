@@ -1,3 +1,4 @@
+#include "tests/support/HeldKey.h"
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ScreenProbe.h"
@@ -25,14 +26,6 @@ namespace {
 // Logged once the first scene listener has the keyboard.
 const char* const kInputReady = "Input: keyboard";
 
-// The keyboard is polled once a frame and learns keys only from their events, so a key is
-// held for a few frames rather than tapped.
-void press(RunningProgram& program, const std::string& key, double seconds = 0.3) {
-    program.xdotool({"keydown", key});
-    pause(seconds);
-    program.xdotool({"keyup", key});
-}
-
 RunOptions gameOptions() { return TestSupport::gameRunOptions(800, 600); }
 
 std::string dataPath(const RunResult& result, const std::string& name) {
@@ -50,19 +43,17 @@ TEST(ScenesIntegration, PrintWritesNewScreenshotsAndKeepsOldOnes) {
         TestSupport::writeFile(root + "/data/screenshot_1.png", oldShot);
     };
     bool firstWritten = false, secondWritten = false;
+    const auto written = [](RunningProgram& program, const std::string& name) {
+        return pngSize(TestSupport::readFile(program.workPath(name))).first > 0;
+    };
     options.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(program.waitForLog(kInputReady, 60));
         pause(1);
-        press(program, "Print");
-        firstWritten = program.waitFor(
-            [&] { return pngSize(TestSupport::readFile(program.workPath("screenshot_2.png"))).first > 0; }, 20);
-        // Print is taken again half a second after it was taken; leave room for slow frames.
-        pause(1.6);
-        press(program, "Print");
-        secondWritten = program.waitFor(
-            [&] { return pngSize(TestSupport::readFile(program.workPath("screenshot_3.png"))).first > 0; }, 20);
-        press(program, "Escape");
-        waitForExit(program);
+        // Held until the picture is there: Print is taken again half a second of the game's
+        // time after it was taken, however long that is by the clock.
+        firstWritten = program.holdKeyUntil("Print", [&] { return written(program, "screenshot_2.png"); }, 60);
+        secondWritten = program.holdKeyUntil("Print", [&] { return written(program, "screenshot_3.png"); }, 60);
+        program.holdKeyUntil("Escape", [&] { return program.exited(); }, 60);
     };
     RunResult result = TestSupport::runProgram(options);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
@@ -90,21 +81,19 @@ TEST(ScenesIntegration, FShowsTheStatisticsOverlay) {
         const std::string shot = program.workPath("x-before.png");
         ASSERT_TRUE(program.screenshot(shot));
         before = meanBrightness(shot, region);
-        press(program, "f");
-        program.waitFor([&] {
+        // Held until the screen shows the change: F is taken again a second of the game's time
+        // after it toggled, however long that is by the clock.
+        program.holdKeyUntil("f", [&] {
             program.screenshot(program.workPath("x-shown.png"));
             shown = meanBrightness(program.workPath("x-shown.png"), region);
             return shown >= 0 && shown < before - 0.2;
-        }, 20);
-        pause(1.2);  // F is taken again a second after it toggled
-        press(program, "f");
-        program.waitFor([&] {
+        }, 60);
+        program.holdKeyUntil("f", [&] {
             program.screenshot(program.workPath("x-hidden.png"));
             hidden = meanBrightness(program.workPath("x-hidden.png"), region);
             return hidden > before - 0.05;
-        }, 20);
-        press(program, "Escape");
-        waitForExit(program);
+        }, 60);
+        program.holdKeyUntil("Escape", [&] { return program.exited(); }, 60);
     };
     RunResult result = TestSupport::runProgram(options);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
@@ -120,11 +109,14 @@ TEST(ScenesIntegration, ZOnTheTitleOpensTheStageSelectAndEscapeEndsThere) {
     options.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(program.waitForLog(kInputReady, 60));
         pause(0.5);
+        // Down does nothing on the title and holds back every start of the stage select, so a
+        // Z let go late starts no play there.
+        TestSupport::HeldKey startsHeldBack(program, "Down");
         program.xdotool({"keydown", "z"});
-        opened = program.waitForLog("Stage select: 1 of 5 stages open", 20);
+        opened = program.waitForLog("Stage select: 1 of 5 stages open", 60);
         program.xdotool({"keyup", "z"});
         program.xdotool({"keydown", "Escape"});
-        ended = waitForExit(program, 20);
+        ended = waitForExit(program, 60);
         program.xdotool({"keyup", "Escape"});
     };
     RunResult result = TestSupport::runProgram(options);
@@ -152,8 +144,9 @@ TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
     bool escapeReachedTheResult = false;
     RunResult result;
     // Escape ends the play and, held for more than half a second of the result's frames, the
-    // program too. On a busy machine one slow frame can use up that half second before the key
-    // is let go; such a run says nothing about the hand-over, so it is run again.
+    // program too: it is pressed briefly, within one xdotool run, so that a slow frame cannot
+    // use up that half second before the key is let go. Should the program end all the same,
+    // the run says nothing about the hand-over, and it is run again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         RunOptions options = gameOptions();
         options.env.push_back({"SOLVANE_ACTION_STAGE", "0"});
@@ -163,21 +156,17 @@ TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
         escapeReachedTheResult = false;
         options.drive = [&](RunningProgram& program) {
             ASSERT_TRUE(program.waitForLog(kInputReady, 60));
-            // Let go once the result has recorded the play, so the result stays. A key that
-            // comes before the window has the focus is lost: press again until it is taken.
+            // Until the result has recorded the play. A key that comes before the window has
+            // the focus is lost: pressed again until it is taken.
             const auto recorded = [&] { return TestSupport::fileExists(program.workPath("save.dat")); };
-            for (int press = 0; press < 8 && !recorded() && !program.exited(); ++press) {
-                program.xdotool({"keydown", "Escape"});
-                program.waitFor(recorded, 5);
-                program.xdotool({"keyup", "Escape"});
-            }
-            pause(0.3);
+            program.pressBrieflyUntil("Escape", recorded, 60, 5);
+            // The background is opaque from three seconds of the result on.
+            const std::string background = "Result: result/back1 shown in full";
+            program.waitFor([&] { return program.ogreLog().find(background) != std::string::npos; }, 60);
             if (program.exited()) {
                 escapeReachedTheResult = true;
                 return;
             }
-            // The background is opaque from three seconds on.
-            pause(3.2);
             const std::string shot = program.workPath("result-shot.png");
             if (program.screenshot(shot)) {
                 resultBrightness = meanBrightness(shot, "100x60+20+400");
@@ -188,13 +177,14 @@ TEST(ScenesIntegration, ZOnTheResultReturnsToTheTitle) {
                 pictureColours.push_back(meanColour(
                     program.treeRoot() + "/data/media/result_back" + std::to_string(i) + ".png", kBackgroundStrip));
             // The play began straight in the stage, so the title's start says it is back; Escape
-            // then ends the game from there (or from the stage select, should the title have
-            // taken the held Z too).
+            // then ends the game from there, or from the stage select, should the title have
+            // taken the held Z too: Down holds back its start.
+            TestSupport::HeldKey startsHeldBack(program, "Down");
             program.xdotool({"keydown", "z"});
-            titleBack = program.waitForLog("Title scene begins", 30);
+            titleBack = program.waitForLog("Title scene begins", 60);
             program.xdotool({"keyup", "z"});
             program.xdotool({"keydown", "Escape"});
-            waitForExit(program);
+            waitForExit(program, 60);
             program.xdotool({"keyup", "Escape"});
         };
         if (attempt > 0)

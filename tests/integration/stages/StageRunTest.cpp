@@ -1,5 +1,6 @@
 // The real program through the whole scene flow, on a fixed frame time: the title, the stage
 // select, a stage played to its end, the result and "save.dat".
+#include "tests/support/HeldKey.h"
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ScreenProbe.h"
@@ -104,7 +105,7 @@ TEST(StageFlow, TitleStageSelectWaterResultAndBackToTheTitle)
         // Z held from the title: the stage select opens at once and starts Water once its
         // half-second lock-out is over.
         ASSERT_TRUE(pressUntil(program, {"z"}, [&] { return program.ogreLog().find("Stage select:") != std::string::npos; }));
-        water = program.waitForLog("Stage 0 (Water) begins", 30);
+        water = program.waitForLog("Stage 0 (Water) begins", 60);
         program.xdotool({"keyup", "z"});
         ASSERT_TRUE(water);
         EXPECT_NE(program.ogreLog().find("Stage select: 1 of 5 stages open"), std::string::npos);
@@ -125,8 +126,9 @@ TEST(StageFlow, TitleStageSelectWaterResultAndBackToTheTitle)
         program.xdotool({"keyup", "Up"});
         ranAndTurned = !program.exited();
         recorded = program.pressBrieflyUntil("Escape", [&] { return fileExists(program.workPath("save.dat")); }, 60);
-        pause(0.5);
-        // Z on the result (after its two seconds) brings the title back.
+        // Z on the result (after its two seconds) brings the title back, and the title takes it
+        // too if it is still down: Down holds back the start of the stage select it opens.
+        HeldKey startsHeldBack(program, "Down");
         titleAgain = holdUntil(program, "z", [&] { return occurrences(program.ogreLog(), "Title scene begins") == 2; });
         holdUntil(program, "Escape", [&] { return program.exited(); });
     };
@@ -183,9 +185,12 @@ TEST_P(EveryStage, PlaysToItsEndAndIsRecorded)
         pause(1);
         before = modified(program.workPath("save.dat"));
         ASSERT_TRUE(pressUntil(program, {"Down", "z"}, [&] { return program.ogreLog().find("Stage select:") != std::string::npos; }));
-        pause(1);  // Down runs the highlight to the last open entry
+        // Down runs the highlight to the last open entry, a move a frame.
+        if (c.index > 0) {
+            program.waitForLog(std::string("Stage select: ") + c.name + " highlighted", 60);
+        }
         program.xdotool({"keyup", "Down"});
-        started = program.waitForLog(begins, 30);
+        started = program.waitForLog(begins, 60);
         program.xdotool({"keyup", "z"});
         ASSERT_TRUE(started) << program.ogreLog().substr(program.ogreLog().size() > 2000 ? program.ogreLog().size() - 2000 : 0);
         pause(3);
