@@ -116,6 +116,19 @@ private:
     std::string mDisplay;
 };
 
+// A game or a scenario run by hand in the built tree leaves its log, record and pictures in
+// its data folder; a copy of them would give a test another run's lines and scores.
+void removeWhatRunsLeft(const std::string& data) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool left = name == "Ogre.log" || name.rfind("save.dat", 0) == 0 ||
+                          (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0);
+        if (left)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
 std::set<std::string> listFiles(const std::string& dir) {
     std::set<std::string> names;
     std::error_code ec;
@@ -291,6 +304,8 @@ RunResult runProgram(const RunOptions& options) {
         result.treeRoot = makeScratchFolder("solvane-run");
         const std::string tree = options.tree.empty() ? builtTree() : options.tree;
         fs::copy(tree, result.treeRoot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        if (options.tree.empty())
+            removeWhatRunsLeft(result.treeRoot + "/data");
     }
     if (options.prepare)
         options.prepare(result.treeRoot);

@@ -1,6 +1,7 @@
 // The real game as it ends with a play still waiting in memory (a save that failed, or that
 // another game kept from the lock): ended by a signal, as a desktop that logs out or Ctrl+C
 // does, or quit while another game is still in its save, the play reaches "save.dat" once.
+#include "tests/support/HeldKey.h"
 #include "tests/support/ProgramRunner.h"
 #include "tests/support/ScratchDir.h"
 
@@ -79,6 +80,8 @@ TEST(GameEnd, SignalEndsTheGameAndSavesTheWaitingPlay) {
         options.drive = [&](RunningProgram& program) {
             ASSERT_TRUE(playUntil(program, failed));
             if (c.onTheTitle) {
+                // A Z still in flight on the title then starts no play from the stage select.
+                const TestSupport::HeldKey down(program, "Down");
                 ASSERT_TRUE(program.pressBrieflyUntil(
                     "z", [&] { return program.ogreLog().find("Title scene begins") != std::string::npos; }, 30));
             }
