@@ -7,8 +7,9 @@ Each top-level block of a kind the game looks up ("material NAME", "particle_sys
 "overlay NAME", "font NAME", "compositor NAME", "vertex_program NAME ...", "fragment_program
 NAME ...") becomes one line, tab separated: the script's file name, the block's keyword and the
 name it defines. Abstract blocks define nothing by their name and are left out, and so are
-blocks of other kinds. The last line is "end" and the number of lines before it, so that a
-list cut short is told from a whole one. A script whose braces do not pair fails the build,
+blocks of other kinds. The last line is "end", the number of lines before it and the FNV-1a
+64-bit digest of their bytes in 16 hex digits, so that a list cut short or changed after it
+was written is told from a whole one. A script whose braces do not pair fails the build,
 naming its file and line.
 
 Scripts are read as bytes and split into words as the engine's script lexer splits them, so
@@ -133,6 +134,13 @@ def definitions(path):
     return found
 
 
+def fnv1a64(data):
+    digest = 0xcbf29ce484222325
+    for byte in data:
+        digest = ((digest ^ byte) * 0x100000001b3) & 0xffffffffffffffff
+    return f"{digest:016x}"
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -145,7 +153,7 @@ def main():
                 sys.exit(f"{path}:{line}: a name the list cannot hold: {name!r}")
             rows.append(f"{script}\t{kind}\t{name}")
     body = "".join(r + "\n" for r in rows).encode("latin-1")
-    text = body + f"{END}\t{len(rows)}\n".encode("ascii")
+    text = body + f"{END}\t{len(rows)}\t{fnv1a64(body)}\n".encode("ascii")
     tmp = out + ".new"
     with open(tmp, "wb") as fh:
         fh.write(text)

@@ -1,6 +1,7 @@
 #include "game/app/SVScriptManifest.h"
 
 #include "game/app/SVScriptReports.h"
+#include "game/rules/ListDigest.h"
 
 #include <OgreException.h>
 #include <OgreFontManager.h>
@@ -16,6 +17,18 @@ namespace Solvane {
 namespace {
 
 const char* const kEndWord = "end";
+// Longer names are cut in a message: a damaged file can hold megabytes where a name should be.
+const std::size_t kNameBytes = 80;
+
+// The first `bytes` of `text`, not cut inside a UTF-8 sequence, and "..." when it is longer.
+std::string shortened(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes)
+        return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+        --end;
+    return text.substr(0, end) + "...";
+}
 
 // The managers' indexes only: nothing is loaded for the check. The game copes without a
 // compositor (no bloom) and the materials say which of their programs they lack, so those
@@ -80,21 +93,25 @@ SVScriptManifest SVScriptManifest::parse(const std::string& text, const std::str
         const std::size_t newline = text.find('\n', at);
         const std::size_t end = newline == std::string::npos ? text.size() : newline;
         const std::vector<std::string> line = fields(text.substr(at, end - at));
+        const std::size_t lineStart = at;
         at = end + 1;
         const std::string where = "line " + std::to_string(++number);
         if (ended)
             refuse(file, where + " follows its end line");
-        if (line.size() == 2 && line[0] == kEndWord) {
+        if ((line.size() == 2 || line.size() == 3) && line[0] == kEndWord) {
             if (!isCount(line[1], manifest.mDefinitions.size()))
                 refuse(file, "its end line does not count the " + std::to_string(manifest.mDefinitions.size()) +
                                  " definitions before it");
+            if (line.size() != 3 || line[2] != rules::listDigest(text.substr(0, lineStart)))
+                refuse(file, "its lines do not match the digest on its end line");
             ended = true;
             continue;
         }
         if (line.size() != 3 || line[0].empty() || line[1].empty() || line[2].empty())
             refuse(file, where + " is not a script, a kind and a name");
         if (!kindOf(line[1]))
-            refuse(file, where + " names a kind of definition the game does not check: " + line[1]);
+            refuse(file, where + " names a kind of definition the game does not check: " +
+                             shortened(line[1], kNameBytes));
         manifest.mDefinitions.push_back({line[0], line[1], line[2]});
     }
     if (!ended)

@@ -20,8 +20,9 @@ public:
     };
 
     // The list in `text`, the contents of `file`: one definition a line, script, kind and name
-    // tab separated, then "end" and their count. A list that is cut short, holds a line that is
-    // no definition or a kind the check does not know is refused, naming `file` and the line.
+    // tab separated, then "end", their count and the digest of their bytes. A list that is cut
+    // short or does not match its digest, holds a line that is no definition or a kind the
+    // check does not know is refused, naming `file` and the line.
     static SVScriptManifest parse(const std::string& text, const std::string& file);
 
     // After the resource groups are initialised: ends the game (an Ogre exception) naming each

@@ -4,6 +4,7 @@
 #include "game/app/SVScriptManifest.h"
 
 #include "game/app/SVScriptReports.h"
+#include "game/rules/ListDigest.h"
 #include "tests/support/HeadlessOgre.h"
 #include "tests/support/ScratchDir.h"
 
@@ -29,6 +30,14 @@ std::string damaged(const std::string& why) {
     return std::string("\"") + kFile + "\", the list of what the data set's scripts define, is damaged: " + why;
 }
 
+// `lines` with the end line the build writes after them: their count and digest.
+std::string ended(const std::string& lines) {
+    std::size_t count = 0;
+    for (char c : lines)
+        count += c == '\n';
+    return lines + "end\t" + std::to_string(count) + "\t" + Solvane::rules::listDigest(lines) + "\n";
+}
+
 TEST(ScriptManifest, ReadsAWholeListAndRefusesADamagedOneNamingTheLine) {
     struct Case {
         const char* name;
@@ -37,24 +46,39 @@ TEST(ScriptManifest, ReadsAWholeListAndRefusesADamagedOneNamingTheLine) {
         std::string refusal;      // empty: taken
     };
     const std::string two = "a.material\tmaterial\ta/one\nb.particle\tparticle_system\tb/two\n";
+    const std::string digest = Solvane::rules::listDigest(two);
+    const std::string notItsDigest = damaged("its lines do not match the digest on its end line");
+    std::string renamed = ended(two);
+    renamed[renamed.find("a/one")] = 'A';
+    std::string withNul = two;
+    withNul.insert(withNul.find("a/one") + 2, 1, '\0');
+    const std::string longKind(1 << 20, 'k');
     const Case cases[] = {
-        {"whole", two + "end\t2\n", 2, ""},
-        {"nothing to check", "end\t0\n", 0, ""},
+        {"whole", ended(two), 2, ""},
+        {"nothing to check", ended(""), 0, ""},
         {"empty", "", 0, damaged("it is empty")},
         {"cut before its end line", two, 0, damaged("it is cut short: no end line after line 2")},
         {"cut inside a line", two + "c.overlay\tover", 0, damaged("line 3 is not a script, a kind and a name")},
         {"cut inside its end line", two + "end\t", 0, damaged("its end line does not count the 2 definitions before it")},
-        {"lines lost before its end line", two + "end\t3\n", 0,
+        {"cut inside its digest", two + "end\t2\t" + digest.substr(0, 8), 0, notItsDigest},
+        {"lines lost before its end line", two + "end\t3\t" + digest + "\n", 0,
          damaged("its end line does not count the 2 definitions before it")},
-        {"a count that is no number", two + "end\t2x\n", 0,
+        {"a count that is no number", two + "end\t2x\t" + digest + "\n", 0,
          damaged("its end line does not count the 2 definitions before it")},
-        {"a line after its end line", two + "end\t2\nc.overlay\toverlay\tc/three\n", 0,
+        {"no digest", two + "end\t2\n", 0, notItsDigest},
+        // Each still a script, a kind and a name: only the digest tells.
+        {"a name changed", renamed, 0, notItsDigest},
+        {"a NUL in a name", withNul + "end\t2\t" + digest + "\n", 0, notItsDigest},
+        {"a line after its end line", ended(two) + "c.overlay\toverlay\tc/three\n", 0,
          damaged("line 4 follows its end line")},
-        {"an empty field", "a.material\t\ta/one\nend\t1\n", 0, damaged("line 1 is not a script, a kind and a name")},
-        {"an empty line", "a.material\tmaterial\ta/one\n\nend\t1\n", 0,
+        {"an empty field", ended("a.material\t\ta/one\n"), 0, damaged("line 1 is not a script, a kind and a name")},
+        {"an empty line", ended("a.material\tmaterial\ta/one\n\n"), 0,
          damaged("line 2 is not a script, a kind and a name")},
-        {"a kind the check does not know", "a.material\tsampler\ta/one\nend\t1\n", 0,
+        {"a kind the check does not know", ended("a.material\tsampler\ta/one\n"), 0,
          damaged("line 1 names a kind of definition the game does not check: sampler")},
+        // Quoted cut to a sensible length.
+        {"a megabyte of a kind", ended("a.material\t" + longKind + "\ta/one\n"), 0,
+         damaged("line 1 names a kind of definition the game does not check: " + longKind.substr(0, 80) + "...")},
         {"zeros", std::string(40, '\0'), 0, damaged("line 1 is not a script, a kind and a name")},
     };
     for (const Case& c : cases) {
@@ -67,7 +91,7 @@ TEST(ScriptManifest, ReadsAWholeListAndRefusesADamagedOneNamingTheLine) {
             EXPECT_EQ(e.getDescription(), c.refusal);
         }
     }
-    const SVScriptManifest manifest = SVScriptManifest::parse(two + "end\t2\n", kFile);
+    const SVScriptManifest manifest = SVScriptManifest::parse(ended(two), kFile);
     ASSERT_EQ(manifest.definitions().size(), 2u);
     EXPECT_EQ(manifest.definitions()[1].script, "b.particle");
     EXPECT_EQ(manifest.definitions()[1].kind, "particle_system");
@@ -178,10 +202,7 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
         TestSupport::ScratchDir scratch;
         for (const auto& [file, text] : c.scripts)
             TestSupport::writeFile(scratch.file(file), text);
-        std::size_t lines = 0;
-        for (char ch : c.list)
-            lines += ch == '\n';
-        const SVScriptManifest manifest = SVScriptManifest::parse(c.list + "end\t" + std::to_string(lines) + "\n", kFile);
+        const SVScriptManifest manifest = SVScriptManifest::parse(ended(c.list), kFile);
 
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(scratch.path(), "FileSystem", kGroup);

@@ -53,6 +53,16 @@ RunOptions gameOptions() { return TestSupport::gameRunOptions(800, 600); }
 
 std::string dataPath(const std::string& root, const std::string& name) { return root + "/data/" + name; }
 
+// The list of what the scripts define written again by the build's tool, from the scripts as
+// the tree now holds them: a whole data set, as a build of these scripts would lay it out.
+void listScriptsAgain(const std::string& root) {
+    const std::string command = std::string("cd '") + root + "/data' && python3 '" + SOLVANE_SOURCE_DIR +
+                                "/tools/list_script_names.py' " + kScriptManifest +
+                                " media/*.material media/*.particle media/*.overlay media/*.fontdef"
+                                " media/*.compositor media/*.program";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 int occurrences(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -206,15 +216,14 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
     // overlay, which only the scene that needs it finds missing.
     const auto renameOverlay = [](const std::string& from, const std::string& to) {
         return [from, to](const std::string& root) {
-            const auto rename = [](const std::string& path, const std::string& was, const std::string& now) {
-                std::string text = readFile(path);
-                const std::size_t at = text.find(was);
-                ASSERT_NE(at, std::string::npos) << was;
-                text.replace(at, was.size(), now);
-                writeFile(path, text);
-            };
-            rename(dataPath(root, "media/action.overlay"), "overlay " + from + "\n", "overlay " + to + "\n");
-            rename(dataPath(root, kScriptManifest), "\toverlay\t" + from + "\n", "\toverlay\t" + to + "\n");
+            const std::string path = dataPath(root, "media/action.overlay");
+            std::string text = readFile(path);
+            const std::string was = "overlay " + from + "\n";
+            const std::size_t at = text.find(was);
+            ASSERT_NE(at, std::string::npos) << was;
+            text.replace(at, was.size(), "overlay " + to + "\n");
+            writeFile(path, text);
+            listScriptsAgain(root);
         };
     };
     const Case cases[] = {
