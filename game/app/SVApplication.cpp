@@ -380,6 +380,7 @@ void SVApplication::loadResources() {
                         describeLocations(mResourceLocations) + ") hold no overlay " + kFadeOverlayName,
                     "SVApplication::loadResources");
     loadOverlayFonts();
+    loadMeshes();
 }
 
 void SVApplication::createSoundManager() {

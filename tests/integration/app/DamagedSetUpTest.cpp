@@ -257,22 +257,28 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
     }
 }
 
-// A damaged enemy mesh is named as the stage is made, before its play: not when the first
-// enemy of its kind appears (the Fire stage's first boss, ten seconds in), and not as an
-// animation error that names no file.
+// A damaged enemy mesh is named at set-up or as the stage is made, before its play: not when
+// the first enemy of its kind appears (the Fire stage's first boss, ten seconds in), and not as
+// an animation error that names no file or the mesh for its skeleton.
 TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
     struct Case {
         const char* name;
         std::function<void(const std::string& root)> damage;
+        const char* message;
     };
     const Case cases[] = {
-        {"boss skeleton removed", [](const std::string& root) { fs::remove(dataPath(root, "media/boss.skeleton")); }},
+        {"boss skeleton removed", [](const std::string& root) { fs::remove(dataPath(root, "media/boss.skeleton")); },
+         "Skeleton boss.skeleton, which mesh boss.mesh of resource group General asks for, is in no resource group "
+         "(is the file missing?)"},
+        // The half that is left holds no link to the skeleton.
         {"boss mesh cut in half",
          [](const std::string& root) {
              const std::string path = dataPath(root, "media/boss.mesh");
              const std::string mesh = readFile(path);
              writeFile(path, mesh.substr(0, mesh.size() / 2));
-         }},
+         },
+         "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no skeleton (is the file "
+         "damaged?), needed by the enemies of the stages"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,10 +289,9 @@ TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
         options.prepare = c.damage;
         const RunResult result = TestSupport::runProgram(options);
         Cleanup cleanup{result};
-        expectRefusedStart(result,
-                           "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no "
-                           "skeleton (is the file damaged?), needed by the enemies of the stages");
+        expectRefusedStart(result, c.message);
         EXPECT_EQ(result.stderrText.find("Entity is not animated"), std::string::npos) << result.stderrText;
+        EXPECT_EQ(result.ogreLog.find(") begins"), std::string::npos) << "the stage began";
     }
 }
 
