@@ -247,6 +247,8 @@ void SVApplication::run(bool highQuality) {
     createWorld();
     createCamera();
     createViewports();
+    if (highQuality)
+        checkCompositor(renderWindow->getViewport(0), kBloomCompositor);
     createFrameListener();
 
     SVGameData* record = SVGameData::getSingleton();
