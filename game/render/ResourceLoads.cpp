@@ -33,7 +33,8 @@ namespace Solvane {
 namespace {
 
 const char* const kDamaged = " (is the file damaged?): ";
-// The name of the skeleton that a skeleton file is read into to see whether it reads whole.
+// Before the name of the skeleton that a skeleton file is read into, to see whether it reads
+// whole, beside the one the engine reads.
 const char* const kWholeReadPrefix = "SVWholeRead/";
 
 void loadFont(const Ogre::FontPtr& font) {
