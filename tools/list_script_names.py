@@ -3,81 +3,142 @@
 
 Usage: list_script_names.py OUTPUT SCRIPT...
 
-Each top-level block of a script ("material NAME", "particle_system NAME", "overlay NAME",
-"font NAME", ...) becomes one line, tab separated: the script's file name, the block's keyword
-and the name it defines. Abstract blocks define nothing by their name and are left out. The
-last line is "end" and the number of lines before it, so that a list cut short is told from a
-whole one. A script whose braces do not pair fails the build, naming its file and line.
+Each top-level block of a kind the game looks up ("material NAME", "particle_system NAME",
+"overlay NAME", "font NAME", "compositor NAME", "vertex_program NAME ...", "fragment_program
+NAME ...") becomes one line, tab separated: the script's file name, the block's keyword and the
+name it defines. Abstract blocks define nothing by their name and are left out, and so are
+blocks of other kinds. The last line is "end", the number of lines before it and the FNV-1a
+64-bit digest of their bytes in 16 hex digits, so that a list cut short or changed after it
+was written is told from a whole one. A script whose braces do not pair fails the build,
+naming its file and line.
+
+Scripts are read as bytes and split into words as the engine's script lexer splits them, so
+that every name is listed as the engine will define it.
 """
 import os
 import sys
 
 END = "end"
+KINDS = ("material", "particle_system", "overlay", "font", "compositor", "vertex_program",
+         "fragment_program")
+NEWLINE = "\n"
 
 
-def tokens(text, path):
-    """Yields (line, token) with comments dropped, quotes taken off and "\\n" for line ends."""
-    i, line, n = 0, 1, len(text)
-    while i < n:
-        c = text[i]
-        if c == "\n":
-            yield line, "\n"
-            line += 1
-            i += 1
-        elif c.isspace():
-            i += 1
-        elif text.startswith("//", i):
-            while i < n and text[i] != "\n":
-                i += 1
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            if end < 0:
-                sys.exit(f"{path}:{line}: comment never closed")
-            line += text.count("\n", i, end)
-            i = end + 2
-        elif c == '"':
-            end = text.find('"', i + 1)
-            if end < 0 or "\n" in text[i:end]:
-                sys.exit(f"{path}:{line}: quote never closed")
-            yield line, text[i + 1:end]
-            i = end + 1
-        elif c in "{}":
-            yield line, c
-            i += 1
+def is_newline(c):
+    return c in "\n\r"
+
+
+def is_space(c):
+    return c in " \t\r"
+
+
+def tokens(text):
+    """Yields (line, token, quoted) as the engine's lexer makes them; NEWLINE for line ends.
+
+    A comment starts only where a token would; inside a quote a backslash is never kept
+    before a quote, and is kept before any other character."""
+    ready, comment, multicomment, word, quote, possible = range(6)
+    state, lexeme, line, start, c = ready, "", 1, 1, ""
+    for ch in text:
+        last, c = c, ch
+        if state == ready:
+            if c == "/" and last == "/":
+                lexeme, state = "", comment
+            elif c == "*" and last == "/":
+                lexeme, state = "", multicomment
+            elif c == '"':
+                lexeme, state, start = "", quote, line
+            elif is_newline(c):
+                yield line, NEWLINE, False
+            elif not is_space(c):
+                lexeme, state, start = c, possible if c == "/" else word, line
+        elif state == comment:
+            if is_newline(c):
+                yield line, NEWLINE, False
+                state = ready
+        elif state == multicomment:
+            if c == "/" and last == "*":
+                state = ready
         else:
-            start = i
-            while i < n and not text[i].isspace() and text[i] not in '{}"':
-                i += 1
-            yield line, text[start:i]
+            if state == possible:
+                if c == "/" and last == "/":
+                    lexeme, state = "", comment
+                elif c == "*" and last == "/":
+                    lexeme, state = "", multicomment
+                else:
+                    state = word
+            if state == word:
+                if is_newline(c):
+                    yield start, lexeme, False
+                    yield line, NEWLINE, False
+                    state = ready
+                elif is_space(c):
+                    yield start, lexeme, False
+                    state = ready
+                elif c in "{}:":
+                    yield start, lexeme, False
+                    yield line, c, False
+                    state = ready
+                else:
+                    lexeme += c
+            elif state == quote and c != "\\":
+                if c == '"' and last == "\\":
+                    lexeme += c
+                elif c == '"':
+                    yield start, lexeme, True
+                    state = ready
+                elif last == "\\":
+                    lexeme += "\\" + c
+                else:
+                    lexeme += c
+        if c == "\r" or (c == "\n" and last != "\r"):
+            line += 1
+    if state in (word, possible):
+        yield start, lexeme, False
+    elif state == quote:
+        yield start, None, True
 
 
 def definitions(path):
-    with open(path, encoding="utf-8") as fh:
+    # Bytes one for one, so that a name is written back as the engine reads it.
+    with open(path, encoding="latin-1", newline="") as fh:
         text = fh.read()
     found = []
-    depth, header, opened = 0, [], []
-    for line, token in tokens(text, path):
-        if token == "{":
-            if depth == 0 and len(header) >= 2 and header[0] != "abstract":
+    depth, opened = 0, []
+    # The words of the current line, and of the last line that had any: a header may stand
+    # on the lines above its brace.
+    words, last_words = [], []
+    for line, token, quoted in tokens(text):
+        if token is None:
+            sys.exit(f"{path}:{line}: quote never closed")
+        if token == NEWLINE and not quoted:
+            if words:
+                last_words, words = words, []
+        elif token == "{" and not quoted:
+            header = words or last_words
+            if depth == 0 and len(header) >= 2 and header[0] in KINDS:
                 found.append((header[0], header[1], line))
             depth += 1
             opened.append(line)
-            header = []
-        elif token == "}":
+            words, last_words = [], []
+        elif token == "}" and not quoted:
             if depth == 0:
                 sys.exit(f"{path}:{line}: '}}' with no block to close")
             depth -= 1
             opened.pop()
-            header = []
-        elif token == "\n":
-            # An import is a statement of its own line; a header may stand above its brace.
-            if header and header[0] == "import":
-                header = []
-        elif depth == 0:
-            header.append(token)
+            words, last_words = [], []
+        else:
+            words.append(token)
     if depth:
         sys.exit(f"{path}:{opened[-1]}: block never closed")
     return found
+
+
+def fnv1a64(data):
+    digest = 0xcbf29ce484222325
+    for byte in data:
+        digest = ((digest ^ byte) * 0x100000001b3) & 0xffffffffffffffff
+    return f"{digest:016x}"
 
 
 def main():
@@ -91,9 +152,10 @@ def main():
             if any(c in name for c in "\t\r\n") or not name:
                 sys.exit(f"{path}:{line}: a name the list cannot hold: {name!r}")
             rows.append(f"{script}\t{kind}\t{name}")
-    text = "".join(r + "\n" for r in rows) + f"{END}\t{len(rows)}\n"
+    body = "".join(r + "\n" for r in rows).encode("latin-1")
+    text = body + f"{END}\t{len(rows)}\t{fnv1a64(body)}\n".encode("ascii")
     tmp = out + ".new"
-    with open(tmp, "w", encoding="utf-8") as fh:
+    with open(tmp, "wb") as fh:
         fh.write(text)
     os.replace(tmp, out)
 

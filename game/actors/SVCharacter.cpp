@@ -49,6 +49,13 @@ Ogre::AnimationState* SVCharacter::requireAnimation(Ogre::Entity* entity, const 
     const Ogre::MeshPtr& mesh = entity ? entity->getMesh() : Ogre::MeshPtr();
     const Ogre::String meshName = mesh ? mesh->getName() : Ogre::String("(no entity)");
     const Ogre::String group = mesh ? mesh->getGroup() : Ogre::String("-");
+    // The animations are the skeleton's: where the mesh asks for one, that file lacks it.
+    if (mesh && !mesh->getSkeletonName().empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
+                    "Skeleton " + mesh->getSkeletonName() + ", which mesh " + meshName + " of resource group " +
+                        group + " asks for, has no animation " + animation + " (is the file damaged?), needed by " +
+                        neededBy,
+                    "SVCharacter::requireAnimation");
     const Ogre::String why = entity && !entity->hasSkeleton()
                                  ? ": the mesh has no skeleton (is the file damaged?)"
                                  : "";

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -250,6 +251,8 @@ void SVApplication::run(bool highQuality) {
     createWorld();
     createCamera();
     createViewports();
+    if (highQuality)
+        checkCompositor(renderWindow->getViewport(0), kBloomCompositor);
     createFrameListener();
 
     SVGameData* record = SVGameData::getSingleton();
@@ -359,11 +362,22 @@ void SVApplication::loadResources() {
         SVScriptManifest::parse(readWholeFile(kScriptManifestFile), kScriptManifestFile);
     const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
     const SVDeferredPictures deferred;
+    // An engine error can stop the reading part way: the overlays are read after the materials
+    // and fonts they name, and name what a damaged script lost, not the script.
+    std::exception_ptr stopped;
+    std::string stoppedBy;
     {
         const SVScriptReports::Watch watch(mScriptReports);
-        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+        try {
+            Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+        } catch (const Ogre::Exception& e) {
+            stopped = std::current_exception();
+            stoppedBy = e.getDescription();
+        }
     }
-    manifest.check(mScriptReports);
+    manifest.check(mScriptReports, stoppedBy);
+    if (stopped)
+        std::rethrow_exception(stopped);
     // Every scene fades with this curtain: locations that hold the wrong things show here,
     // naming what was searched, rather than as a missing overlay of the first scene.
     if (!Ogre::OverlayManager::getSingleton().getByName(kFadeOverlayName))
@@ -372,6 +386,7 @@ void SVApplication::loadResources() {
                         describeLocations(mResourceLocations) + ") hold no overlay " + kFadeOverlayName,
                     "SVApplication::loadResources");
     loadOverlayFonts();
+    loadMeshes();
 }
 
 void SVApplication::createSoundManager() {

@@ -1,14 +1,23 @@
 #include "game/app/SVScriptManifest.h"
 
 #include "game/app/SVScriptReports.h"
+#include "game/rules/ListDigest.h"
 
 #include <OgreException.h>
 #include <OgreFontManager.h>
+#include <OgreGpuProgramManager.h>
+#include <OgreHighLevelGpuProgram.h>
+#include <OgreHighLevelGpuProgramManager.h>
 #include <OgreMaterialManager.h>
+#include <OgreOverlay.h>
 #include <OgreOverlayManager.h>
+#include <OgreParticleSystem.h>
 #include <OgreParticleSystemManager.h>
+#include <OgreResourceGroupManager.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace Solvane {
@@ -16,28 +25,92 @@ namespace Solvane {
 namespace {
 
 const char* const kEndWord = "end";
+// Longer names and engine errors are cut in a message: a damaged file can hold megabytes
+// where a name should be.
+const std::size_t kNameBytes = 80;
+const std::size_t kErrorBytes = 300;
 
-// The managers' indexes only: nothing is loaded for the check. The game copes without a
-// compositor (no bloom) and the materials say which of their programs they lack, so those
-// are listed, for their scripts' errors, but not looked up.
+// The first `bytes` of `text`, not cut inside a UTF-8 sequence, and "..." when it is longer.
+std::string shortened(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes)
+        return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+        --end;
+    return text.substr(0, end) + "...";
+}
+
+// An engine error on one line, as a part of the one line that ends the game: a shader
+// compiler's lines are joined, and the line feed it ends with is dropped.
+std::string quoted(const std::string& error) {
+    std::string line = shortened(error, kErrorBytes);
+    line.erase(line.find_last_not_of(" \t\r\n") + 1);
+    for (char& c : line) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return line;
+}
+
+Ogre::GpuProgramPtr programOf(const std::string& name, Ogre::GpuProgramType type) {
+    Ogre::GpuProgramPtr program =
+        Ogre::HighLevelGpuProgramManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT);
+    if (!program) {
+        if (Ogre::GpuProgramManager* programs = Ogre::GpuProgramManager::getSingletonPtr())
+            program = programs->getByName(name, Ogre::RGN_AUTODETECT, false);
+    }
+    return program && program->getType() == type ? program : Ogre::GpuProgramPtr();
+}
+
+// The managers' indexes only: nothing is loaded to find a definition. A definition counts only
+// where its own script made it: the engine makes materials of its own for the names that a
+// particle template asks for, and those satisfy a lookup by name. The game copes without a
+// compositor (no bloom), so that is listed, for its script's errors, but not looked up.
 struct Kind {
     const char* keyword;
     const char* described;
-    bool (*defined)(const std::string& name);  // nullptr: not looked up
+    std::string (*origin)(const std::string& name);  // "" when undefined; nullptr: not looked up
+    bool program;
 };
 
 const Kind kKinds[] = {
     {"material", "material",
-     [](const std::string& name) { return Ogre::MaterialManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT); }},
+     [](const std::string& name) {
+         const Ogre::MaterialPtr m = Ogre::MaterialManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT);
+         return m ? m->getOrigin() : std::string();
+     },
+     false},
     {"particle_system", "particle template",
-     [](const std::string& name) { return Ogre::ParticleSystemManager::getSingleton().getTemplate(name) != nullptr; }},
+     [](const std::string& name) {
+         const Ogre::ParticleSystem* t = Ogre::ParticleSystemManager::getSingleton().getTemplate(name);
+         return t ? t->getOrigin() : std::string();
+     },
+     false},
     {"overlay", "overlay",
-     [](const std::string& name) { return Ogre::OverlayManager::getSingleton().getByName(name) != nullptr; }},
+     [](const std::string& name) {
+         const Ogre::Overlay* o = Ogre::OverlayManager::getSingleton().getByName(name);
+         return o ? o->getOrigin() : std::string();
+     },
+     false},
     {"font", "font",
-     [](const std::string& name) { return Ogre::FontManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT); }},
-    {"compositor", "compositor", nullptr},
-    {"vertex_program", "vertex program", nullptr},
-    {"fragment_program", "fragment program", nullptr},
+     [](const std::string& name) {
+         const Ogre::FontPtr f = Ogre::FontManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT);
+         return f ? f->getOrigin() : std::string();
+     },
+     false},
+    {"compositor", "compositor", nullptr, false},
+    {"vertex_program", "vertex program",
+     [](const std::string& name) {
+         const Ogre::GpuProgramPtr p = programOf(name, Ogre::GPT_VERTEX_PROGRAM);
+         return p ? p->getOrigin() : std::string();
+     },
+     true},
+    {"fragment_program", "fragment program",
+     [](const std::string& name) {
+         const Ogre::GpuProgramPtr p = programOf(name, Ogre::GPT_FRAGMENT_PROGRAM);
+         return p ? p->getOrigin() : std::string();
+     },
+     true},
 };
 
 const Kind* kindOf(const std::string& keyword) {
@@ -70,6 +143,61 @@ bool isCount(const std::string& text, std::size_t expected) {
            std::stoul(text) == expected;
 }
 
+// Whether `text`, an engine error, names `name` as a word of its own: not as a part of a longer
+// name or of a file name ("water" in "water.material(3)").
+bool names(const std::string& text, const std::string& name) {
+    const auto before = [](char c) { return std::strchr(" \t'\"(:,[", c) != nullptr; };
+    const auto after = [&text](std::size_t at) {
+        if (at == text.size())
+            return true;
+        const char c = text[at];
+        if (c == '.')
+            return at + 1 == text.size() || text[at + 1] == ' ';
+        return std::strchr(" \t'\"),:;]", c) != nullptr;
+    };
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        if ((at == 0 || before(text[at - 1])) && after(at + name.size()))
+            return true;
+    }
+    return false;
+}
+
+// The engine builds a program as its script is read, or here, and says what went wrong only
+// in its log, naming the program.
+std::string shaderFault(const SVScriptReports& reports, const SVScriptManifest::Definition& definition) {
+    const Kind* kind = kindOf(definition.kind);
+    const Ogre::GpuProgramPtr program =
+        programOf(definition.name, kind->keyword == std::string("vertex_program") ? Ogre::GPT_VERTEX_PROGRAM
+                                                                                 : Ogre::GPT_FRAGMENT_PROGRAM);
+    std::string why;
+    if (!program->isLoaded()) {
+        try {
+            program->load();
+        } catch (const Ogre::Exception& e) {
+            why = e.getDescription();
+        }
+    }
+    if (!program->hasCompileError() && why.empty())
+        return "";
+    const std::string name = shortened(definition.name, kNameBytes);
+    const std::string source = program->getSourceFile();
+    if (why.empty())
+        why = reports.logged("'" + definition.name + "'");
+    if (why.empty() && !source.empty())
+        why = reports.logged(source);
+    if (why.empty())
+        why = "it does not build";
+    why = quoted(why);
+    if (source.empty())
+        return "Script " + definition.script + " of resource group " + program->getGroup() + " is damaged: " +
+               kind->described + " " + name + " cannot be built: " + why;
+    const std::string shader = "Shader " + shortened(source, kNameBytes);
+    const std::string of = ", the source of " + std::string(kind->described) + " " + name + " in " + definition.script;
+    if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(program->getGroup(), source))
+        return shader + of + ", is in no resource group (is the file missing?)";
+    return shader + " of resource group " + program->getGroup() + of + ", is damaged: " + why;
+}
+
 }
 
 SVScriptManifest SVScriptManifest::parse(const std::string& text, const std::string& file) {
@@ -80,21 +208,25 @@ SVScriptManifest SVScriptManifest::parse(const std::string& text, const std::str
         const std::size_t newline = text.find('\n', at);
         const std::size_t end = newline == std::string::npos ? text.size() : newline;
         const std::vector<std::string> line = fields(text.substr(at, end - at));
+        const std::size_t lineStart = at;
         at = end + 1;
         const std::string where = "line " + std::to_string(++number);
         if (ended)
             refuse(file, where + " follows its end line");
-        if (line.size() == 2 && line[0] == kEndWord) {
+        if ((line.size() == 2 || line.size() == 3) && line[0] == kEndWord) {
             if (!isCount(line[1], manifest.mDefinitions.size()))
                 refuse(file, "its end line does not count the " + std::to_string(manifest.mDefinitions.size()) +
                                  " definitions before it");
+            if (line.size() != 3 || line[2] != rules::listDigest(text.substr(0, lineStart)))
+                refuse(file, "its lines do not match the digest on its end line");
             ended = true;
             continue;
         }
         if (line.size() != 3 || line[0].empty() || line[1].empty() || line[2].empty())
             refuse(file, where + " is not a script, a kind and a name");
         if (!kindOf(line[1]))
-            refuse(file, where + " names a kind of definition the game does not check: " + line[1]);
+            refuse(file, where + " names a kind of definition the game does not check: " +
+                             shortened(line[1], kNameBytes));
         manifest.mDefinitions.push_back({line[0], line[1], line[2]});
     }
     if (!ended)
@@ -103,7 +235,7 @@ SVScriptManifest SVScriptManifest::parse(const std::string& text, const std::str
     return manifest;
 }
 
-void SVScriptManifest::check(SVScriptReports& reports) const {
+void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppedBy) const {
     // Each script once, in the order of the list, with its definitions.
     std::vector<std::pair<std::string, std::vector<const Definition*>>> scripts;
     for (const Definition& d : mDefinitions) {
@@ -115,6 +247,64 @@ void SVScriptManifest::check(SVScriptReports& reports) const {
     bool anyMet = false;
     for (const auto& s : scripts)
         anyMet = anyMet || reports.met(s.first);
+    // Copied: the reports go on recording while the programs are built.
+    const SVScriptReports::Met* interrupted = stoppedBy.empty() ? nullptr : reports.interrupted();
+    const std::optional<SVScriptReports::Met> stoppedIn =
+        interrupted ? std::optional<SVScriptReports::Met>(*interrupted) : std::nullopt;
+    const Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+
+    struct Verdict {
+        const std::string* script;
+        std::optional<std::string> group;  // of the group that came to it; none: no group did
+        std::vector<const Definition*> missing;
+        std::vector<std::string> shaders;  // sentences naming the damaged sources of its programs
+    };
+    std::vector<Verdict> verdicts;
+    std::vector<const Definition*> lost;
+    {
+        // What the engine says as it builds a program is kept for the sentence of its source.
+        const SVScriptReports::Watch watch(reports);
+        for (const auto& [script, definitions] : scripts) {
+            const SVScriptReports::Met* met = reports.met(script);
+            if ((met && met->skipped) || (!met && !anyMet))
+                continue;
+            // Reading stopped before it came to this script.
+            if (!met && stoppedIn && groups.resourceExistsInAnyGroup(script))
+                continue;
+            Verdict verdict{&script, met ? std::optional<std::string>(met->group) : std::nullopt, {}, {}};
+            for (const Definition* d : definitions) {
+                const Kind* kind = kindOf(d->kind);
+                if (!kind->origin)
+                    continue;
+                if (kind->origin(d->name) != script) {
+                    verdict.missing.push_back(d);
+                    lost.push_back(d);
+                    continue;
+                }
+                const std::string shader = kind->program ? shaderFault(reports, *d) : std::string();
+                if (!shader.empty())
+                    verdict.shaders.push_back(shader);
+            }
+            verdicts.push_back(std::move(verdict));
+        }
+    }
+    // An error that names what another script should have defined and did not follows from
+    // that script's damage: the line that ends the game names the damaged file, never an
+    // intact one that uses it.
+    const auto follows = [&lost](const std::string& error, const std::string& script) {
+        return std::any_of(lost.begin(), lost.end(), [&](const Definition* d) {
+            return d->script != script && names(error, d->name);
+        });
+    };
+    // So does all that the script being read when such an error stopped the reading did not
+    // come to define.
+    const bool stopFollows = stoppedIn && follows(stoppedBy, stoppedIn->script);
+    if (stopFollows) {
+        for (Verdict& v : verdicts) {
+            if (*v.script == stoppedIn->script)
+                v.missing.clear();
+        }
+    }
 
     std::string text;
     const auto add = [&text](const std::string& sentence) {
@@ -124,34 +314,35 @@ void SVScriptManifest::check(SVScriptReports& reports) const {
             text += ". ";
         text += sentence;
     };
-    for (const auto& [script, definitions] : scripts) {
-        const SVScriptReports::Met* met = reports.met(script);
-        if ((met && met->skipped) || (!met && !anyMet))
-            continue;
-        const Definition* firstMissing = nullptr;
-        std::size_t missing = 0;
-        for (const Definition* d : definitions) {
-            const Kind* kind = kindOf(d->kind);
-            if (kind->defined && !kind->defined(d->name) && !missing++)
-                firstMissing = d;
-        }
+    for (const Verdict& v : verdicts) {
+        const std::string script = shortened(*v.script, kNameBytes);
         std::string undefined;
-        if (firstMissing) {
-            undefined = std::string(kindOf(firstMissing->kind)->described) + " " + firstMissing->name;
-            if (missing > 1)
-                undefined += " nor " + std::to_string(missing - 1) + " more of its definitions";
+        if (!v.missing.empty()) {
+            const Definition* first = v.missing.front();
+            undefined = std::string(kindOf(first->kind)->described) + " " + shortened(first->name, kNameBytes);
+            if (v.missing.size() > 1)
+                undefined += " nor " + std::to_string(v.missing.size() - 1) + " more of its definitions";
         }
-        if (!met) {
-            if (firstMissing)
+        if (!v.group) {
+            if (!undefined.empty())
                 add("Script " + script + " is in no resource group, so it does not define " + undefined +
                     " (is the file missing?)");
             continue;
         }
-        if (firstMissing)
-            add("Script " + script + " of resource group " + met->group + " does not define " + undefined +
+        if (!undefined.empty())
+            add("Script " + script + " of resource group " + *v.group + " does not define " + undefined +
                 " (is the file damaged?)");
-        add(reports.tell(script, met->group));
+        for (const std::string& shader : v.shaders)
+            add(shader);
+        // Told either way: a program that could not be built leaves its script with errors
+        // about the program's parameters.
+        const std::string report = reports.tell(*v.script, *v.group);
+        if (v.shaders.empty() && !follows(report, *v.script))
+            add(quoted(report));
     }
+    if (stoppedIn && !stopFollows)
+        add("Script " + shortened(stoppedIn->script, kNameBytes) + " of resource group " + stoppedIn->group +
+            " is damaged: " + quoted(stoppedBy));
     if (!text.empty())
         OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, text, "SVScriptManifest::check");
 }

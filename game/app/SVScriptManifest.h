@@ -20,17 +20,24 @@ public:
     };
 
     // The list in `text`, the contents of `file`: one definition a line, script, kind and name
-    // tab separated, then "end" and their count. A list that is cut short, holds a line that is
-    // no definition or a kind the check does not know is refused, naming `file` and the line.
+    // tab separated, then "end", their count and the digest of their bytes. A list that is cut
+    // short or does not match its digest, holds a line that is no definition or a kind the
+    // check does not know is refused, naming `file` and the line.
     static SVScriptManifest parse(const std::string& text, const std::string& file);
 
-    // After the resource groups are initialised: ends the game (an Ogre exception) naming each
-    // listed script that the engine reported errors in or that does not define all it should,
-    // with the engine's first error; the reports told so are left out of their description
-    // from then on. A script a listener skipped on purpose is not checked. A script that no
-    // group came to is named only when another listed script was read: when none was, the
-    // resource locations hold the wrong things, which is for the caller to say of them.
-    void check(SVScriptReports& reports) const;
+    // After the resource groups are initialised, or an engine error stopped them (its
+    // description is `stoppedBy`): ends the game (an Ogre exception) naming each listed
+    // script that the engine reported errors in or that does not define all it should, with
+    // the engine's first error, and the source of each listed program that could not be
+    // built; the reports told so are left out of their description from then on. A definition
+    // counts only where its own script made it. An error that names what another script
+    // failed to define is left out for that script, and so is the error that stopped the
+    // reading; otherwise that error is named with the script it was reading. A script a
+    // listener skipped on purpose is not checked, nor one the reading never came to. A script
+    // that no group came to is named only when another listed script was read: when none
+    // was, the resource locations hold the wrong things, which is for the caller to say of
+    // them.
+    void check(SVScriptReports& reports, const std::string& stoppedBy = "") const;
 
     const std::vector<Definition>& definitions() const { return mDefinitions; }
 

@@ -10,6 +10,9 @@ namespace {
 
 // The engine's own mark on the errors it logs.
 const char* const kErrorMark = "Error: ";
+// Enough to find what went wrong with the data set's programs; a data set that makes the
+// engine say more is damaged anyway.
+const std::size_t kMaxLogged = 200;
 
 }
 
@@ -32,12 +35,16 @@ void SVScriptReports::detach() {
 
 SVScriptReports::Watch::Watch(SVScriptReports& reports) : mReports(reports) {
     Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(&mReports);
+    mReports.mWatching = true;
 }
 
 SVScriptReports::Watch::~Watch() {
     if (Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr())
         groups->removeResourceGroupListener(&mReports);
+    if (!mReports.mScript.empty())
+        mReports.mMet.push_back({mReports.mScript, mReports.mGroup, false, true});
     mReports.mScript.clear();
+    mReports.mWatching = false;
 }
 
 void SVScriptReports::resourceGroupScriptingStarted(const Ogre::String& groupName, size_t) {
@@ -59,12 +66,16 @@ void SVScriptReports::scriptParseEnded(const Ogre::String& scriptName, bool skip
 // their own files and are not the script's.
 void SVScriptReports::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool,
                                     const Ogre::String&, bool&) {
-    if (std::this_thread::get_id() != mThread || level < Ogre::LML_CRITICAL || mScript.empty() ||
-        message.find(mScript) == std::string::npos)
+    if (std::this_thread::get_id() != mThread || level < Ogre::LML_WARNING || (mScript.empty() && !mWatching))
         return;
     std::string error = message;
     if (error.compare(0, std::strlen(kErrorMark), kErrorMark) == 0)
         error.erase(0, std::strlen(kErrorMark));
+    if (level < Ogre::LML_CRITICAL || mScript.empty() || message.find(mScript) == std::string::npos) {
+        if (mLogged.size() < kMaxLogged)
+            mLogged.push_back(error);
+        return;
+    }
     if (!mReports.empty() && mReports.back().script == mScript && mReports.back().group == mGroup) {
         ++mReports.back().more;
         return;
@@ -109,6 +120,22 @@ const SVScriptReports::Met* SVScriptReports::met(const std::string& script) cons
             return &m;
     }
     return nullptr;
+}
+
+const SVScriptReports::Met* SVScriptReports::interrupted() const {
+    for (const Met& m : mMet) {
+        if (m.interrupted)
+            return &m;
+    }
+    return nullptr;
+}
+
+std::string SVScriptReports::logged(const std::string& part) const {
+    for (const std::string& message : mLogged) {
+        if (message.find(part) != std::string::npos)
+            return message;
+    }
+    return "";
 }
 
 }

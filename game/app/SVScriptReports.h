@@ -28,7 +28,9 @@ public:
     void attach(Ogre::Log* log);
     void detach();
 
-    // Follows the scripts that the resource groups read while it lives.
+    // Follows the scripts that the resource groups read while it lives, and keeps the warnings
+    // and errors logged meanwhile. A script that was still being read as it ends, when an
+    // exception stopped the reading, is met as interrupted.
     class Watch {
     public:
         explicit Watch(SVScriptReports& reports);
@@ -54,14 +56,24 @@ public:
     // when it was not reported.
     std::string tell(const std::string& script, const std::string& group);
 
-    // A script that a resource group came to, whether read or skipped by a listener.
+    // A script that a resource group came to, whether read, skipped by a listener or left
+    // unfinished when an exception stopped the reading.
     struct Met {
         std::string script;
         std::string group;
         bool skipped = false;
+        bool interrupted = false;
     };
     // The first group that came to `script`; nullptr when none did.
     const Met* met(const std::string& script) const;
+    // The script whose reading an exception stopped; nullptr when none was stopped.
+    const Met* interrupted() const;
+
+    // The first warning or error logged on this thread while a watch lived that holds `part`
+    // (a program's name, a file's), other than those told as a script's errors; empty when
+    // none did. What the engine says of a program it could not build names the program, not
+    // the script that defines it.
+    std::string logged(const std::string& part) const;
 
 private:
     struct Report {
@@ -77,6 +89,8 @@ private:
     std::vector<Met> mMet;
     std::string mGroup;
     std::string mScript;  // the script being read; empty between scripts
+    bool mWatching = false;
+    std::vector<std::string> mLogged;
     Ogre::Log* mLog = nullptr;
     std::thread::id mThread;
 };

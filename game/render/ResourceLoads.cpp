@@ -1,22 +1,41 @@
 #include "game/render/ResourceLoads.h"
 
+#include <OgreCompositorChain.h>
+#include <OgreCompositorInstance.h>
+#include <OgreCompositorManager.h>
+#include <OgreCompositor.h>
+#include <OgreDataStream.h>
 #include <OgreEntity.h>
 #include <OgreException.h>
 #include <OgreFont.h>
 #include <OgreFontManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
+#include <OgreMeshSerializer.h>
 #include <OgreOverlay.h>
 #include <OgreOverlayContainer.h>
 #include <OgreOverlayManager.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
+#include <OgreSkeleton.h>
+#include <OgreSkeletonManager.h>
+#include <OgreSkeletonSerializer.h>
 #include <OgreTextAreaOverlayElement.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace Solvane {
 
 namespace {
 
 const char* const kDamaged = " (is the file damaged?): ";
+// Before the name of the skeleton that a skeleton file is read into, to see whether it reads
+// whole, beside the one the engine reads.
+const char* const kWholeReadPrefix = "SVWholeRead/";
 
 void loadFont(const Ogre::FontPtr& font) {
     if (!font || font->isLoaded())
@@ -42,22 +61,160 @@ void loadFontsOf(const Ogre::OverlayElement* element) {
     }
 }
 
+// A file in memory whose reader fails where the file ends inside what it reads: the engine's
+// readers take a file cut short without a word, and go on with what they did not read (a
+// bone of a made-up number stops the process). The end is found as in a file the engine
+// reads itself, by a read that could not be filled, and what could not be read reads as
+// zeros. Past the end of a whole file the readers only try the header of a next chunk (its
+// id, then its length), maybe more than once; they read a line a buffer at a time, which
+// tells nothing either.
+class WholeFileStream : public Ogre::MemoryDataStream {
+public:
+    explicit WholeFileStream(const Ogre::DataStreamPtr& file) : Ogre::MemoryDataStream(file) {}
+
+    bool eof() const override { return mHitEnd; }
+    void skip(long count) override {
+        mHitEnd = false;
+        Ogre::MemoryDataStream::skip(count);
+    }
+    void seek(size_t position) override {
+        mHitEnd = false;
+        Ogre::MemoryDataStream::seek(position);
+    }
+    size_t read(void* buffer, size_t count) override {
+        const size_t got = Ogre::MemoryDataStream::read(buffer, count);
+        if (got == count)
+            return got;
+        mHitEnd = true;
+        std::memset(static_cast<char*>(buffer) + got, 0, count - got);
+        if (!mInLine) {
+            if (got > 0 || count != kChunkHeader[mPastEnd % kChunkHeader.size()])
+                OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "it is cut short", "WholeFileStream::read");
+            ++mPastEnd;
+        }
+        return got;
+    }
+    Ogre::String getLine(bool trimAfter) override {
+        mInLine = true;
+        Ogre::String line = Ogre::MemoryDataStream::getLine(trimAfter);
+        mInLine = false;
+        return line;
+    }
+
+private:
+    static constexpr std::array<size_t, 2> kChunkHeader{sizeof(std::uint16_t), sizeof(std::uint32_t)};
+    bool mInLine = false;
+    bool mHitEnd = false;
+    size_t mPastEnd = 0;
+};
+
+// Why the skeleton file `skeleton` of `group` cannot be read whole, read into a skeleton of
+// its own; empty when it can.
+Ogre::String skeletonFault(const Ogre::String& skeleton, const Ogre::String& group) {
+    Ogre::DataStreamPtr file = std::make_shared<WholeFileStream>(
+        Ogre::ResourceGroupManager::getSingleton().openResource(skeleton, group));
+    Ogre::SkeletonManager& skeletons = Ogre::SkeletonManager::getSingleton();
+    Ogre::ResourcePtr read = skeletons.create(kWholeReadPrefix + skeleton, group, true);
+    Ogre::String why;
+    try {
+        Ogre::SkeletonSerializer().importSkeleton(file, static_cast<Ogre::Skeleton*>(read.get()));
+        if (static_cast<Ogre::Skeleton*>(read.get())->getNumBones() == 0)
+            why = "it holds no bone";
+    } catch (const Ogre::Exception& e) {
+        why = e.getDescription();
+    }
+    skeletons.remove(read);
+    return why;
+}
+
+// Reads each skeleton a mesh asks for before the engine does, and keeps a damaged or missing
+// one from the engine, which would read it as far as it goes or leave the mesh without it
+// and say so only in its log; the fault is told once the mesh is read.
+class SkeletonLinks : public Ogre::MeshSerializerListener {
+public:
+    void processMaterialName(Ogre::Mesh*, Ogre::String*) override {}
+    void processMeshCompleted(Ogre::Mesh*) override {}
+    void processSkeletonName(Ogre::Mesh* mesh, Ogre::String* skeleton) override {
+        if (skeleton->empty())
+            return;
+        const Ogre::String& group = mesh->getGroup();
+        const Ogre::String askedBy =
+            "Skeleton " + *skeleton + ", which mesh " + mesh->getName() + " of resource group " + group + " asks for, ";
+        if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(group, *skeleton)) {
+            mFaults.push_back({mesh, Ogre::Exception::ERR_FILE_NOT_FOUND,
+                               askedBy + "is in no resource group (is the file missing?)"});
+        } else {
+            const Ogre::String why = skeletonFault(*skeleton, group);
+            if (why.empty())
+                return;
+            mFaults.push_back({mesh, Ogre::Exception::ERR_INVALIDPARAMS, askedBy + "could not be read" + kDamaged + why});
+        }
+        skeleton->clear();
+    }
+
+    // Ends the game naming the skeleton that `mesh` asked for, when it was kept from the engine.
+    void tell(const Ogre::Mesh* mesh, const char* source) {
+        for (auto fault = mFaults.begin(); fault != mFaults.end(); ++fault) {
+            if (fault->mesh != mesh)
+                continue;
+            const Fault told = *fault;
+            mFaults.erase(fault);
+            OGRE_EXCEPT(told.code, told.description, source);
+        }
+    }
+
+private:
+    struct Fault {
+        const Ogre::Mesh* mesh;
+        Ogre::Exception::ExceptionCodes code;
+        Ogre::String description;
+    };
+    std::vector<Fault> mFaults;
+};
+
+SkeletonLinks& skeletonLinks() {
+    static SkeletonLinks links;
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    if (meshes.getListener() != &links)
+        meshes.setListener(&links);
+    return links;
+}
+
+// Reads `mesh` if it is not yet, naming it when it cannot be read, holds nothing to draw or
+// asks for a skeleton that cannot be read. A file that is not there at all is left to the
+// engine's message, which names it.
+Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, const char* source) {
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    const Ogre::MeshPtr before = meshes.getByName(mesh, group);
+    if (before && before->isLoaded())
+        return before;
+    SkeletonLinks& links = skeletonLinks();
+    Ogre::MeshPtr loaded;
+    try {
+        loaded = meshes.load(mesh, group);
+    } catch (const Ogre::FileNotFoundException&) {
+        throw;
+    } catch (const Ogre::Exception& e) {
+        const Ogre::MeshPtr failed = meshes.getByName(mesh, group);
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "Mesh " + mesh + " of resource group " + (failed ? failed->getGroup() : Ogre::String("-")) +
+                        " could not be read" + kDamaged + e.getDescription(),
+                    source);
+    }
+    if (loaded->getNumSubMeshes() == 0)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged +
+                        "it holds no sub-mesh",
+                    source);
+    links.tell(loaded.get(), source);
+    return loaded;
+}
+
 }
 
 Ogre::Entity* createEntityOfMesh(Ogre::SceneManager* sceneManager, const Ogre::String& name,
                                  const Ogre::String& mesh) {
-    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
-    try {
-        meshes.load(mesh, Ogre::RGN_AUTODETECT);
-    } catch (const Ogre::FileNotFoundException&) {
-        throw;
-    } catch (const Ogre::Exception& e) {
-        const Ogre::MeshPtr failed = meshes.getByName(mesh, Ogre::RGN_AUTODETECT);
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "Mesh " + mesh + " of resource group " + (failed ? failed->getGroup() : Ogre::String("-")) +
-                        " could not be read" + kDamaged + e.getDescription(),
-                    "createEntityOfMesh");
-    }
+    loadMesh(mesh, Ogre::RGN_AUTODETECT, "createEntityOfMesh");
     return sceneManager->createEntity(name, mesh);
 }
 
@@ -67,6 +224,39 @@ void loadOverlayFonts() {
         for (const Ogre::OverlayContainer* element : overlays.getNext()->get2DElements())
             loadFontsOf(element);
     }
+}
+
+void loadMeshes() {
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const Ogre::String& group : groups.getResourceGroups()) {
+        const Ogre::StringVectorPtr meshes = groups.findResourceNames(group, "*.mesh");
+        for (const Ogre::String& mesh : *meshes)
+            loadMesh(mesh, group, "loadMeshes");
+    }
+}
+
+void checkCompositor(Ogre::Viewport* viewport, const Ogre::String& compositor) {
+    Ogre::CompositorManager& compositors = Ogre::CompositorManager::getSingleton();
+    Ogre::CompositorInstance* instance = compositors.addCompositor(viewport, compositor);
+    if (!instance)
+        return;
+    Ogre::String why;
+    try {
+        instance->setEnabled(true);
+        compositors.getCompositorChain(viewport)->_compile();
+    } catch (const Ogre::Exception& e) {
+        why = e.getDescription();
+    }
+    const Ogre::Compositor* built = instance->getCompositor();
+    const Ogre::String origin = built->getOrigin();
+    const Ogre::String group = built->getGroup();
+    compositors.removeCompositorChain(viewport);
+    if (why.empty())
+        return;
+    const Ogre::String cannot = "compositor " + compositor + " cannot be built: " + why;
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                origin.empty() ? "The " + cannot : "Script " + origin + " of resource group " + group + " is damaged: " + cannot,
+                "checkCompositor");
 }
 
 }

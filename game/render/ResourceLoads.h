@@ -5,13 +5,14 @@
 namespace Ogre {
 class Entity;
 class SceneManager;
+class Viewport;
 }
 
 namespace Solvane {
 
 // Loads that end the game naming the damaged file, rather than with the reader's own words
-// ("Corrupted stream?", "Could not open font face!"), which name none. A file that is not
-// there at all is left to the engine's message, which names it.
+// ("Corrupted stream?", "Could not open font face!", "Index out of bounds"), which name none,
+// or with the file that uses it.
 
 // An entity of `mesh`, whose file is read here (if it is not yet) and named when it cannot be.
 Ogre::Entity* createEntityOfMesh(Ogre::SceneManager* sceneManager, const Ogre::String& name,
@@ -21,5 +22,17 @@ Ogre::Entity* createEntityOfMesh(Ogre::SceneManager* sceneManager, const Ogre::S
 // when its text is first drawn, deep into a scene, and a damaged font file would end the game
 // there, after the play has begun.
 void loadOverlayFonts();
+
+// Reads every mesh of the resource groups now, at set-up, with the skeleton each asks for.
+// The engine reads a skeleton cut short without a word, and one it cannot read at all only
+// leaves the mesh without its animations: either is otherwise found, if ever, as a stage
+// makes the mesh, and blamed on the mesh.
+void loadMeshes();
+
+// Builds `compositor`'s chain once on `viewport` and takes it off again: a pass that names a
+// texture the compositor does not define is otherwise found only when the first frame with
+// the compositor is drawn, deep into a scene. A compositor that is missing or not supported
+// is left for the scenes, which play without it.
+void checkCompositor(Ogre::Viewport* viewport, const Ogre::String& compositor);
 
 }

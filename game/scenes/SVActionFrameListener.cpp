@@ -36,7 +36,6 @@
 namespace Solvane {
 
 namespace {
-const char* const kBloomCompositor = "HDR";
 const char* const kHudOverlay = "action/display";
 // Shown by the player: the on-screen stick and the touch buttons.
 const char* const kControlOverlay = "control";

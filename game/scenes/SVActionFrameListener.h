@@ -15,6 +15,9 @@ namespace Solvane {
 
 class HDRListener;
 
+// The bloom of high quality, put on the viewport by every stage.
+constexpr const char* kBloomCompositor = "HDR";
+
 // What every stage has in common: the opening orbit, the player, the HUD, the world step
 // once per frame and the end of play on death or Escape, always towards the result scene.
 class SVActionFrameListener : public SVFrameListener {

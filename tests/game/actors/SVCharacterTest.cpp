@@ -130,24 +130,33 @@ TEST_F(CharacterTest, EnergyHasNoLimit)
     EXPECT_FLOAT_EQ(1001.5f, character->energy);
 }
 
-// A character shown by a mesh without a skeleton, as a damaged mesh file loads.
-class StaticMeshCharacter : public SVCharacter {
-public:
-    StaticMeshCharacter() : SVCharacter("statue")
-    {
-        entity = SceneObjects::World::getSingleton().getSceneManager()->createEntity("statue", "Prefab_Plane");
-    }
-};
-
-TEST_F(CharacterTest, MissingAnimationNamesTheMeshAndItsGroup)
+// The animations are the skeleton's: a missing one names the skeleton the mesh asks for, or
+// the mesh when it asks for none, as a damaged mesh file loads.
+TEST_F(CharacterTest, MissingAnimationNamesTheFileThatShouldHoldIt)
 {
-    StaticMeshCharacter statue;
-    try {
-        statue.requireAnimation("walk");
-        ADD_FAILURE() << "no exception";
-    } catch (const Ogre::Exception& e) {
-        EXPECT_NE(std::string::npos, e.getDescription().find("Mesh Prefab_Plane of resource group"));
-        EXPECT_NE(std::string::npos, e.getDescription().find("has no animation walk: the mesh has no skeleton"));
-        EXPECT_NE(std::string::npos, e.getDescription().find("needed by statue"));
+    struct Case {
+        const char* mesh;
+        const char* animation;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Prefab_Plane", "walk",
+         "Mesh Prefab_Plane of resource group OgreInternal has no animation walk: the mesh has no skeleton (is the file "
+         "damaged?), needed by statue"},
+        {"baller.mesh", "Fly",
+         "Skeleton baller.skeleton, which mesh baller.mesh of resource group General asks for, has no animation Fly "
+         "(is the file damaged?), needed by statue"},
+    };
+    Ogre::SceneManager* sm = SceneObjects::World::getSingleton().getSceneManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh);
+        Ogre::Entity* entity = sm->createEntity("statue", c.mesh);
+        try {
+            SVCharacter::requireAnimation(entity, c.animation, "statue");
+            ADD_FAILURE() << "no exception";
+        } catch (const Ogre::Exception& e) {
+            EXPECT_EQ(e.getDescription(), c.message);
+        }
+        sm->destroyEntity(entity);
     }
 }

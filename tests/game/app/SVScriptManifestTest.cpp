@@ -4,6 +4,7 @@
 #include "game/app/SVScriptManifest.h"
 
 #include "game/app/SVScriptReports.h"
+#include "game/rules/ListDigest.h"
 #include "tests/support/HeadlessOgre.h"
 #include "tests/support/ScratchDir.h"
 
@@ -29,6 +30,14 @@ std::string damaged(const std::string& why) {
     return std::string("\"") + kFile + "\", the list of what the data set's scripts define, is damaged: " + why;
 }
 
+// `lines` with the end line the build writes after them: their count and digest.
+std::string ended(const std::string& lines) {
+    std::size_t count = 0;
+    for (char c : lines)
+        count += c == '\n';
+    return lines + "end\t" + std::to_string(count) + "\t" + Solvane::rules::listDigest(lines) + "\n";
+}
+
 TEST(ScriptManifest, ReadsAWholeListAndRefusesADamagedOneNamingTheLine) {
     struct Case {
         const char* name;
@@ -37,24 +46,39 @@ TEST(ScriptManifest, ReadsAWholeListAndRefusesADamagedOneNamingTheLine) {
         std::string refusal;      // empty: taken
     };
     const std::string two = "a.material\tmaterial\ta/one\nb.particle\tparticle_system\tb/two\n";
+    const std::string digest = Solvane::rules::listDigest(two);
+    const std::string notItsDigest = damaged("its lines do not match the digest on its end line");
+    std::string renamed = ended(two);
+    renamed[renamed.find("a/one")] = 'A';
+    std::string withNul = two;
+    withNul.insert(withNul.find("a/one") + 2, 1, '\0');
+    const std::string longKind(1 << 20, 'k');
     const Case cases[] = {
-        {"whole", two + "end\t2\n", 2, ""},
-        {"nothing to check", "end\t0\n", 0, ""},
+        {"whole", ended(two), 2, ""},
+        {"nothing to check", ended(""), 0, ""},
         {"empty", "", 0, damaged("it is empty")},
         {"cut before its end line", two, 0, damaged("it is cut short: no end line after line 2")},
         {"cut inside a line", two + "c.overlay\tover", 0, damaged("line 3 is not a script, a kind and a name")},
         {"cut inside its end line", two + "end\t", 0, damaged("its end line does not count the 2 definitions before it")},
-        {"lines lost before its end line", two + "end\t3\n", 0,
+        {"cut inside its digest", two + "end\t2\t" + digest.substr(0, 8), 0, notItsDigest},
+        {"lines lost before its end line", two + "end\t3\t" + digest + "\n", 0,
          damaged("its end line does not count the 2 definitions before it")},
-        {"a count that is no number", two + "end\t2x\n", 0,
+        {"a count that is no number", two + "end\t2x\t" + digest + "\n", 0,
          damaged("its end line does not count the 2 definitions before it")},
-        {"a line after its end line", two + "end\t2\nc.overlay\toverlay\tc/three\n", 0,
+        {"no digest", two + "end\t2\n", 0, notItsDigest},
+        // Each still a script, a kind and a name: only the digest tells.
+        {"a name changed", renamed, 0, notItsDigest},
+        {"a NUL in a name", withNul + "end\t2\t" + digest + "\n", 0, notItsDigest},
+        {"a line after its end line", ended(two) + "c.overlay\toverlay\tc/three\n", 0,
          damaged("line 4 follows its end line")},
-        {"an empty field", "a.material\t\ta/one\nend\t1\n", 0, damaged("line 1 is not a script, a kind and a name")},
-        {"an empty line", "a.material\tmaterial\ta/one\n\nend\t1\n", 0,
+        {"an empty field", ended("a.material\t\ta/one\n"), 0, damaged("line 1 is not a script, a kind and a name")},
+        {"an empty line", ended("a.material\tmaterial\ta/one\n\n"), 0,
          damaged("line 2 is not a script, a kind and a name")},
-        {"a kind the check does not know", "a.material\tsampler\ta/one\nend\t1\n", 0,
+        {"a kind the check does not know", ended("a.material\tsampler\ta/one\n"), 0,
          damaged("line 1 names a kind of definition the game does not check: sampler")},
+        // Quoted cut to a sensible length.
+        {"a megabyte of a kind", ended("a.material\t" + longKind + "\ta/one\n"), 0,
+         damaged("line 1 names a kind of definition the game does not check: " + longKind.substr(0, 80) + "...")},
         {"zeros", std::string(40, '\0'), 0, damaged("line 1 is not a script, a kind and a name")},
     };
     for (const Case& c : cases) {
@@ -67,7 +91,7 @@ TEST(ScriptManifest, ReadsAWholeListAndRefusesADamagedOneNamingTheLine) {
             EXPECT_EQ(e.getDescription(), c.refusal);
         }
     }
-    const SVScriptManifest manifest = SVScriptManifest::parse(two + "end\t2\n", kFile);
+    const SVScriptManifest manifest = SVScriptManifest::parse(ended(two), kFile);
     ASSERT_EQ(manifest.definitions().size(), 2u);
     EXPECT_EQ(manifest.definitions()[1].script, "b.particle");
     EXPECT_EQ(manifest.definitions()[1].kind, "particle_system");
@@ -117,7 +141,7 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
         {"read cleanly, all defined", {{"fine.material", "material fine/one\n{\n}\nmaterial fine/two\n{\n}\n"}},
          "fine.material\tmaterial\tfine/one\nfine.material\tmaterial\tfine/two\n", "", "", "", ""},
         // What each kind's manager holds, and the words each is named with. The game copes
-        // without a compositor or a program: they are not looked up.
+        // without a compositor: it is not looked up.
         {"every kind",
          {{"kinds.material", "material kinds/material\n{\n}\n"},
           {"kinds.particle", "particle_system kinds/particle\n{\n}\n"},
@@ -126,14 +150,61 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
           {"kinds.compositor",
            "compositor kinds/compositor\n{\n    technique\n    {\n        target_output\n        {\n"
            "            input previous\n        }\n    }\n}\n"},
-          {"kinds.program", "vertex_program kinds/vertex glsl\n{\n    source none.vert\n}\n"
-                            "fragment_program kinds/fragment glsl\n{\n    source none.frag\n}\n"}},
+          {"kinds.program", "vertex_program kinds/vertex glsl\n{\n    source kinds.vert\n}\n"
+                            "fragment_program kinds/fragment glsl\n{\n    source kinds.frag\n}\n"},
+          {"kinds.vert", "void main() {}\n"},
+          {"kinds.frag", "void main() {}\n"}},
          everyKind, "",
          "Script kinds.material" + notDefined + "material kinds/material_gone (is the file damaged?). "
          "Script kinds.particle" + notDefined + "particle template kinds/particle_gone (is the file damaged?). "
          "Script kinds.overlay" + notDefined + "overlay kinds/overlay_gone (is the file damaged?). "
-         "Script kinds.fontdef" + notDefined + "font kinds/font_gone (is the file damaged?)",
+         "Script kinds.fontdef" + notDefined + "font kinds/font_gone (is the file damaged?). "
+         "Script kinds.program" + notDefined + "vertex program kinds/vertex_gone nor 1 more of its definitions (is the "
+         "file damaged?)",
          "", ""},
+        // The name made by another script (the engine also makes materials of its own for the
+        // names that particle templates ask for), or a program of the other kind, is not what
+        // the script should define.
+        {"defined elsewhere",
+         {{"emptied.material", ""},
+          {"other.material", "material emptied/one\n{\n}\n"},
+          {"swapped.program", "fragment_program swapped/vertex glsl\n{\n    source none.frag\n}\n"}},
+         "emptied.material\tmaterial\temptied/one\nswapped.program\tvertex_program\tswapped/vertex\n", "",
+         "Script emptied.material" + notDefined + "material emptied/one (is the file damaged?). Script swapped.program" +
+             notDefined + "vertex program swapped/vertex (is the file damaged?)",
+         "", ""},
+        // A program is built from its source as the check looks at it, if not before.
+        {"a shader missing", {{"unbuilt.program", "fragment_program unbuilt/fp glsl\n{\n    source unbuilt.frag\n}\n"}},
+         "unbuilt.program\tfragment_program\tunbuilt/fp\n", "",
+         "Shader unbuilt.frag, the source of fragment program unbuilt/fp in unbuilt.program, is in no resource group "
+         "(is the file missing?)",
+         "", ""},
+        // What another script failed to define is that script's fault, not the script that
+        // names it.
+        {"an error naming what another script lost",
+         {{"lost.program", ""},
+          {"user.material",
+           "material user/one\n{\n    technique\n    {\n        pass\n        {\n"
+           "            vertex_program_ref lost/vp\n            {\n            }\n        }\n    }\n}\n"}},
+         "lost.program\tvertex_program\tlost/vp\nuser.material\tmaterial\tuser/one\n", "",
+         "Script lost.program" + notDefined + "vertex program lost/vp (is the file damaged?)", "", ""},
+        // The overlays are read after what they name, and the reading stops at the first name
+        // that is not there.
+        {"reading stopped by what another script lost",
+         {{"gone.material", ""},
+          {"stops.overlay",
+           "overlay stops/one\n{\n    overlay_element stops/panel Panel\n    {\n        material gone/one\n    }\n}\n"
+           "overlay stops/two\n{\n}\n"}},
+         "gone.material\tmaterial\tgone/one\nstops.overlay\toverlay\tstops/one\nstops.overlay\toverlay\tstops/two\n", "",
+         "Script gone.material" + notDefined + "material gone/one (is the file damaged?)", "", ""},
+        {"reading stopped by the script being read",
+         {{"flipped.particle", "particle_system flipped/one\n{\n    billboard_type p\x9fint\n}\n"}},
+         "flipped.particle\tparticle_system\tflipped/one\n", "",
+         "Script flipped.particle" + isDamaged + "Invalid billboard_type 'p\x9fint'", "", ""},
+        {"a name cut in the message", {{"long.material", "material long/one\n{\n}\n"}},
+         "long.material\tmaterial\tlong/one\nlong.material\tmaterial\t" + std::string(100000, 'n') + "\n", "",
+         "Script long.material" + notDefined + "material " + std::string(80, 'n') + "... (is the file damaged?)", "",
+         ""},
         // The engine reads a header with no block after it without a word.
         {"cut after a header", {{"header.particle", "particle_system header/one\n{\n}\nparticle_system header/two\n"}},
          "header.particle\tparticle_system\theader/one\nheader.particle\tparticle_system\theader/two\n", "",
@@ -154,9 +225,12 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          "Script second.material" + notDefined + "material second/gone (is the file damaged?). Script first.particle" +
              notDefined + "particle template first/gone (is the file damaged?)",
          "", ""},
+        // Checked on past the skipped script.
         {"skipped on purpose",
          {{"only_hq.material", "material only_hq/one\n{\n}\n"}, {"always.material", "material always/one\n{\n}\n"}},
-         "only_hq.material\tmaterial\tonly_hq/one\nalways.material\tmaterial\talways/one\n", "only_hq.material", "", "",
+         "only_hq.material\tmaterial\tonly_hq/one\nonly_hq.material\tmaterial\tonly_hq/gone\n"
+         "always.material\tmaterial\talways/one\nalways.material\tmaterial\talways/gone\n",
+         "only_hq.material", "Script always.material" + notDefined + "material always/gone (is the file damaged?)", "",
          ""},
         {"a file missing", {{"here.material", "material here/one\n{\n}\n"}},
          "here.material\tmaterial\there/one\ngone.material\tmaterial\tgone/one\n", "",
@@ -178,24 +252,26 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
         TestSupport::ScratchDir scratch;
         for (const auto& [file, text] : c.scripts)
             TestSupport::writeFile(scratch.file(file), text);
-        std::size_t lines = 0;
-        for (char ch : c.list)
-            lines += ch == '\n';
-        const SVScriptManifest manifest = SVScriptManifest::parse(c.list + "end\t" + std::to_string(lines) + "\n", kFile);
+        const SVScriptManifest manifest = SVScriptManifest::parse(ended(c.list), kFile);
 
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(scratch.path(), "FileSystem", kGroup);
         SVScriptReports reports;
         reports.attach(Ogre::LogManager::getSingleton().getDefaultLog());
+        std::string stoppedBy;
         {
             const SkipScript skip(c.skipped);
             const SVScriptReports::Watch watch(reports);
-            groups.initialiseResourceGroup(kGroup);
+            try {
+                groups.initialiseResourceGroup(kGroup);
+            } catch (const Ogre::Exception& e) {
+                stoppedBy = e.getDescription();
+            }
         }
         reports.detach();
         std::string message;
         try {
-            manifest.check(reports);
+            manifest.check(reports, stoppedBy);
         } catch (const Ogre::Exception& e) {
             message = e.getDescription();
         }

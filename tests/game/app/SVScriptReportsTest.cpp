@@ -88,4 +88,57 @@ TEST(ScriptReports, CountOnlyThisThreadsErrorsThatNameTheScriptBeingRead) {
               "x.material(4)");
 }
 
+// An exception out of a script leaves it unfinished, and the reading stops there; what the
+// engine logged meanwhile that names no script is kept for what it does name.
+TEST(ScriptReports, KeepTheScriptAStopLeftUnfinishedAndWhatWasLoggedWhileWatching) {
+    TestSupport::HeadlessOgre::get();
+    Ogre::Log* log = Ogre::LogManager::getSingleton().getDefaultLog();
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* text;
+        const char* interrupted;  // nullptr: none was
+    };
+    const Case cases[] = {
+        {"read whole", "whole.overlay", "overlay reports/whole\n{\n}\n", nullptr},
+        {"stopped inside", "stopped.overlay",
+         "overlay reports/stopped\n{\n    overlay_element reports/panel Panel\n    {\n        material reports/none\n"
+         "    }\n}\n",
+         "stopped.overlay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScratchDir scratch;
+        TestSupport::writeFile(scratch.file(c.script), c.text);
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(scratch.path(), "FileSystem", kGroup);
+        SVScriptReports reports;
+        reports.attach(log);
+        {
+            const SVScriptReports::Watch watch(reports);
+            try {
+                groups.initialiseResourceGroup(kGroup);
+            } catch (const Ogre::Exception&) {
+            }
+            log->logMessage("Error: Program 'reports/vp' is not supported: no source", Ogre::LML_CRITICAL);
+            log->logMessage("a note about 'reports/vp'", Ogre::LML_NORMAL);
+        }
+        log->logMessage("Error: after the watch, 'reports/late'", Ogre::LML_CRITICAL);
+        reports.detach();
+        groups.destroyResourceGroup(kGroup);
+
+        if (c.interrupted) {
+            ASSERT_NE(reports.interrupted(), nullptr);
+            EXPECT_EQ(reports.interrupted()->script, c.interrupted);
+            EXPECT_EQ(reports.interrupted()->group, kGroup);
+            EXPECT_EQ(reports.met(c.script), reports.interrupted());
+        } else {
+            EXPECT_EQ(reports.interrupted(), nullptr);
+            ASSERT_NE(reports.met(c.script), nullptr);
+        }
+        EXPECT_EQ(reports.logged("'reports/vp'"), "Program 'reports/vp' is not supported: no source");
+        EXPECT_EQ(reports.logged("'reports/late'"), "");
+    }
+}
+
 }

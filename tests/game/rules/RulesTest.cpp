@@ -1,5 +1,6 @@
 #include "game/rules/Fades.h"
 #include "game/rules/InputMapping.h"
+#include "game/rules/ListDigest.h"
 #include "game/rules/ResultRules.h"
 #include "game/rules/ScreenshotName.h"
 
@@ -273,6 +274,21 @@ TEST(ScreenshotNameTest, CounterSkipsNumbersWhoseFileExists) {
 }
 
 #include "tests/game/rules/ScriptedRandom.h"
+
+// The published FNV-1a 64-bit test values.
+TEST(ListDigestTest, IsFnv1a64InSixteenHexDigits) {
+    struct Case {
+        const char* bytes;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "cbf29ce484222325"},
+        {"a", "af63dc4c8601ec8c"},
+        {"foobar", "85944171f73967e8"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listDigest(c.bytes), c.digest) << c.bytes;
+}
 
 TEST(RandomSourceTest, ScriptedDrawsComeInOrderAndAreCounted) {
     {

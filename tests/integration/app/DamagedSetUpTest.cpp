@@ -54,6 +54,16 @@ RunOptions gameOptions() { return TestSupport::gameRunOptions(800, 600); }
 
 std::string dataPath(const std::string& root, const std::string& name) { return root + "/data/" + name; }
 
+// The list of what the scripts define written again by the build's tool, from the scripts as
+// the tree now holds them: a whole data set, as a build of these scripts would lay it out.
+void listScriptsAgain(const std::string& root) {
+    const std::string command = std::string("cd '") + root + "/data' && python3 '" + SOLVANE_SOURCE_DIR +
+                                "/tools/list_script_names.py' " + kScriptManifest +
+                                " media/*.material media/*.particle media/*.overlay media/*.fontdef"
+                                " media/*.compositor media/*.program";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 int occurrences(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -207,15 +217,14 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
     // overlay, which only the scene that needs it finds missing.
     const auto renameOverlay = [](const std::string& from, const std::string& to) {
         return [from, to](const std::string& root) {
-            const auto rename = [](const std::string& path, const std::string& was, const std::string& now) {
-                std::string text = readFile(path);
-                const std::size_t at = text.find(was);
-                ASSERT_NE(at, std::string::npos) << was;
-                text.replace(at, was.size(), now);
-                writeFile(path, text);
-            };
-            rename(dataPath(root, "media/action.overlay"), "overlay " + from + "\n", "overlay " + to + "\n");
-            rename(dataPath(root, kScriptManifest), "\toverlay\t" + from + "\n", "\toverlay\t" + to + "\n");
+            const std::string path = dataPath(root, "media/action.overlay");
+            std::string text = readFile(path);
+            const std::string was = "overlay " + from + "\n";
+            const std::size_t at = text.find(was);
+            ASSERT_NE(at, std::string::npos) << was;
+            text.replace(at, was.size(), "overlay " + to + "\n");
+            writeFile(path, text);
+            listScriptsAgain(root);
         };
     };
     const Case cases[] = {
@@ -249,22 +258,28 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
     }
 }
 
-// A damaged enemy mesh is named as the stage is made, before its play: not when the first
-// enemy of its kind appears (the Fire stage's first boss, ten seconds in), and not as an
-// animation error that names no file.
+// A damaged enemy mesh is named at set-up or as the stage is made, before its play: not when
+// the first enemy of its kind appears (the Fire stage's first boss, ten seconds in), and not as
+// an animation error that names no file or the mesh for its skeleton.
 TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
     struct Case {
         const char* name;
         std::function<void(const std::string& root)> damage;
+        const char* message;
     };
     const Case cases[] = {
-        {"boss skeleton removed", [](const std::string& root) { fs::remove(dataPath(root, "media/boss.skeleton")); }},
+        {"boss skeleton removed", [](const std::string& root) { fs::remove(dataPath(root, "media/boss.skeleton")); },
+         "Skeleton boss.skeleton, which mesh boss.mesh of resource group General asks for, is in no resource group "
+         "(is the file missing?)"},
+        // The half that is left holds no link to the skeleton.
         {"boss mesh cut in half",
          [](const std::string& root) {
              const std::string path = dataPath(root, "media/boss.mesh");
              const std::string mesh = readFile(path);
              writeFile(path, mesh.substr(0, mesh.size() / 2));
-         }},
+         },
+         "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no skeleton (is the file "
+         "damaged?), needed by the enemies of the stages"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,10 +290,9 @@ TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
         options.prepare = c.damage;
         const RunResult result = TestSupport::runProgram(options);
         Cleanup cleanup{result};
-        expectRefusedStart(result,
-                           "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no "
-                           "skeleton (is the file damaged?), needed by the enemies of the stages");
+        expectRefusedStart(result, c.message);
         EXPECT_EQ(result.stderrText.find("Entity is not animated"), std::string::npos) << result.stderrText;
+        EXPECT_EQ(result.ogreLog.find(") begins"), std::string::npos) << "the stage began";
     }
 }
 
@@ -300,14 +314,15 @@ std::size_t lineIndexOf(const std::vector<std::string>& lines, const std::string
     return lines.size();
 }
 
-// The line of stderr that holds `part`; empty when none does.
-std::string stderrLineWith(const std::string& stderrText, const std::string& part) {
+// The last line of stderr that holds anything.
+std::string lastLine(const std::string& stderrText) {
     std::istringstream text(stderrText);
+    std::string last;
     for (std::string line; std::getline(text, line);) {
-        if (line.find(part) != std::string::npos)
-            return line;
+        if (!line.empty())
+            last = line;
     }
-    return "";
+    return last;
 }
 
 // A damaged file ends the game with its name in the message, on stderr and in the log; a
@@ -385,16 +400,55 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
             writeFile(path, damage(readFile(path)));
         };
     };
+    const auto emptied = [](const std::string& media) {
+        return [media](const std::string& root) { writeFile(dataPath(root, "media/" + media), ""); };
+    };
+    const auto removed = [](const std::string& media) {
+        return [media](const std::string& root) { ASSERT_TRUE(fs::remove(dataPath(root, "media/" + media))); };
+    };
+    // The first `was` in the file becomes `now`.
+    const auto changed = [](const std::string& media, const std::string& was, const std::string& now) {
+        return [media, was, now](const std::string& root) {
+            const std::string path = dataPath(root, media);
+            std::string bytes = readFile(path);
+            const std::size_t at = bytes.find(was);
+            ASSERT_NE(at, std::string::npos) << was;
+            bytes.replace(at, was.size(), now);
+            writeFile(path, bytes);
+        };
+    };
+    const auto halved = [](const std::string& media) {
+        return [media](const std::string& root) {
+            const std::string path = dataPath(root, "media/" + media);
+            const std::string bytes = readFile(path);
+            writeFile(path, bytes.substr(0, bytes.size() / 2));
+        };
+    };
+    // A mesh or skeleton file left with the serializer's header line only.
+    const auto headerOnly = [](const std::string& media) {
+        return [media](const std::string& root) {
+            const std::string path = dataPath(root, "media/" + media);
+            const std::string bytes = readFile(path);
+            writeFile(path, bytes.substr(0, bytes.find('\n') + 1));
+        };
+    };
     const std::string scriptDamaged = " of resource group General is damaged: ";
     const std::string doesNotDefine = " of resource group General does not define ";
     const std::string manifestDamaged =
         std::string("\"") + kScriptManifest + "\", the list of what the data set's scripts define, is damaged: ";
+    const std::string notItsDigest = manifestDamaged + "its lines do not match the digest on its end line";
+    const std::string shaderDamaged = " of resource group General, the source of ";
+    const std::string skeletonDamaged =
+        "Skeleton baller.skeleton, which mesh baller.mesh of resource group General asks for, could not be read (is "
+        "the file damaged?): ";
     struct Case {
         const char* name;
         std::function<void(const std::string& root)> damage;
+        std::string file;         // the damaged file, which the line that ends the game names
         const char* stage;        // nullptr: from the title
-        std::string message;      // once on stderr and in the log
+        std::string message;      // once on stderr and in the log, on the line that ends the game
         std::string where;        // the script's file and line, after the message on its line
+        bool highQuality = false;
         // The engine's font load leaves FreeType's library unfreed when the face cannot be
         // opened. FreeType's frames stop the sanitizer's fast unwinder, and the leak is
         // suppressed by the FreeType entry it goes through only when the whole stack is seen.
@@ -402,62 +456,131 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
     };
     std::string particleCut, materialCut, materialKeyword, overlayCut, fontDefinitionCut, itemsHalf, shotsHalf,
         enemiesHalf, stageSelectHalf, coreHalf;
-    const std::vector<Case> cases = {
-        {"player mesh of zeros", zeroed("solvane.mesh"), "0",
+    std::vector<Case> cases = {
+        {"player mesh of zeros", zeroed("solvane.mesh"), "solvane.mesh", "0",
          "Mesh solvane.mesh of resource group General could not be read (is the file damaged?): ", ""},
-        {"enemy mesh of zeros", zeroed("boss.mesh"), "0",
+        {"enemy mesh of zeros", zeroed("boss.mesh"), "boss.mesh", "0",
          "Mesh boss.mesh of resource group General could not be read (is the file damaged?): ", ""},
-        {"updraft mesh of zeros", zeroed("up_box.mesh"), "1",
+        {"updraft mesh of zeros", zeroed("up_box.mesh"), "up_box.mesh", "1",
          "Mesh up_box.mesh of resource group General could not be read (is the file damaged?): ", ""},
-        {"text font of zeros", zeroed("DejaVuSans.ttf"), nullptr,
+        // Otherwise found as an index out of bounds as the stage makes the player.
+        {"barrier mesh cut after its header", headerOnly("barrier.mesh"), "barrier.mesh", "0",
+         "Mesh barrier.mesh of resource group General could not be read (is the file damaged?): it holds no sub-mesh",
+         ""},
+        // Otherwise blamed on the mesh as the stage is made, or, cut short, read without a word.
+        {"enemy skeleton emptied", emptied("baller.skeleton"), "baller.skeleton", "0", skeletonDamaged, ""},
+        {"enemy skeleton cut after its header", headerOnly("baller.skeleton"), "baller.skeleton", "0",
+         skeletonDamaged + "it holds no bone", ""},
+        {"enemy skeleton halved", halved("baller.skeleton"), "baller.skeleton", "0",
+         skeletonDamaged + "it is cut short", ""},
+        {"text font of zeros", zeroed("DejaVuSans.ttf"), "DejaVuSans.ttf", nullptr,
          "Font SVFont of resource group General could not be made from DejaVuSans.ttf (is the file damaged?): ", "",
-         true},
-        {"title font of zeros", zeroed("DejaVuSans-Bold.ttf"), nullptr,
+         false, true},
+        {"title font of zeros", zeroed("DejaVuSans-Bold.ttf"), "DejaVuSans-Bold.ttf", nullptr,
          "Font SVFontBold of resource group General could not be made from DejaVuSans-Bold.ttf (is the file "
          "damaged?): ",
-         "", true},
+         "", false, true},
         {"particle script cut inside a template",
-         cutAfterOpening("action.particle", "particle_system solvane/powder", particleCut), "0",
+         cutAfterOpening("action.particle", "particle_system solvane/powder", particleCut), "action.particle", "0",
          "Script action.particle" + scriptDamaged, particleCut},
         {"material script cut inside a material",
-         cutAfterOpening("action.material", "material action/status/hp", materialCut), "0",
+         cutAfterOpening("action.material", "material action/status/hp", materialCut), "action.material", "0",
          "Script action.material" + scriptDamaged, materialCut},
         {"material script with a damaged keyword",
-         keywordHit("action.material", "material action/status/hp", materialKeyword), "0",
+         keywordHit("action.material", "material action/status/hp", materialKeyword), "action.material", "0",
          "Script action.material" + scriptDamaged, materialKeyword},
-        {"overlay script cut inside an overlay", cutAfterOpening("action.overlay", "overlay control", overlayCut), "0",
-         "Script action.overlay" + scriptDamaged, overlayCut},
+        {"overlay script cut inside an overlay", cutAfterOpening("action.overlay", "overlay control", overlayCut),
+         "action.overlay", "0", "Script action.overlay" + scriptDamaged, overlayCut},
         {"font definition cut inside a font", cutAfterOpening("fonts.fontdef", "font SVFontBold", fontDefinitionCut),
-         nullptr, "Script fonts.fontdef" + scriptDamaged, fontDefinitionCut},
+         "fonts.fontdef", nullptr, "Script fonts.fontdef" + scriptDamaged, fontDefinitionCut},
+        // The overlays name its fonts, and are read after it.
+        {"font definitions emptied", emptied("fonts.fontdef"), "fonts.fontdef", nullptr,
+         "Script fonts.fontdef" + doesNotDefine + "font SVFont", ""},
+        // Otherwise the engine's refusal of the parameter, which names no file.
+        {"particle script with a byte flipped", changed("media/core.particle", "billboard_type point", "billboard_type p\x9fint"),
+         "core.particle", nullptr, "Script core.particle" + scriptDamaged + "Invalid billboard_type 'p", ""},
         // Without the check at start these end the game only when the play first needs what
         // they lost, or never.
-        {"item effects cut in half", cutInHalf("items.particle", itemsHalf), nullptr,
+        {"item effects cut in half", cutInHalf("items.particle", itemsHalf), "items.particle", nullptr,
          "Script items.particle" + doesNotDefine, itemsHalf},
-        {"shot effects cut in half", cutInHalf("shots.particle", shotsHalf), nullptr,
+        {"shot effects cut in half", cutInHalf("shots.particle", shotsHalf), "shots.particle", nullptr,
          "Script shots.particle" + doesNotDefine, shotsHalf},
-        {"enemy effects cut in half", cutInHalf("enemies.particle", enemiesHalf), nullptr,
+        {"enemy effects cut in half", cutInHalf("enemies.particle", enemiesHalf), "enemies.particle", nullptr,
          "Script enemies.particle" + doesNotDefine, enemiesHalf},
-        {"stage select overlay cut in half", cutInHalf("stages.overlay", stageSelectHalf), nullptr,
+        {"stage select overlay cut in half", cutInHalf("stages.overlay", stageSelectHalf), "stages.overlay", nullptr,
          "Script stages.overlay" + doesNotDefine, stageSelectHalf},
-        {"probe effect cut in half", cutInHalf("core.particle", coreHalf), nullptr,
+        {"probe effect cut in half", cutInHalf("core.particle", coreHalf), "core.particle", nullptr,
          "Script core.particle" + doesNotDefine, coreHalf},
         {"particle script cut after a header",
-         cutAfterHeader("action.particle", "particle_system solvane/powder"), nullptr,
+         cutAfterHeader("action.particle", "particle_system solvane/powder"), "action.particle", nullptr,
          "Script action.particle" + doesNotDefine + "particle template solvane/powder", ""},
+        // Otherwise blamed on the material script that names their programs.
+        {"program script emptied", emptied("stages.program"), "stages.program", nullptr,
+         "Script stages.program" + doesNotDefine + "vertex program stages/border/vp", ""},
+        {"bloom program script emptied", emptied("action_bloom.program"), "action_bloom.program", nullptr,
+         "Script action_bloom.program" + doesNotDefine + "vertex program action/bloom/quadVP", "", true},
+        // Otherwise named in an earlier line of the engine's, if at all, and blamed on the
+        // program script.
+        {"fragment shader emptied", emptied("stages_border.frag"), "stages_border.frag", nullptr,
+         "Shader stages_border.frag" + shaderDamaged + "fragment program stages/border/fp in stages.program, is damaged: ",
+         ""},
+        {"vertex shader with a byte changed", changed("media/stages_border.vert", "void main", "vo#d main"),
+         "stages_border.vert", nullptr,
+         "Shader stages_border.vert" + shaderDamaged + "vertex program stages/border/vp in stages.program, is damaged: ",
+         ""},
+        {"bloom vertex shader emptied", emptied("action_bloom_quad.vert"), "action_bloom_quad.vert", nullptr,
+         "Shader action_bloom_quad.vert" + shaderDamaged +
+             "vertex program action/bloom/quadVP in action_bloom.program, is damaged: ",
+         "", true},
+        {"bloom blur shader with a byte changed", changed("media/action_bloom_blur.frag", "void main", "vo#d main"),
+         "action_bloom_blur.frag", nullptr,
+         "Shader action_bloom_blur.frag" + shaderDamaged +
+             "fragment program action/bloom/brightBlurFP in action_bloom.program, is damaged: ",
+         "", true},
+        {"bloom add shader emptied", emptied("action_bloom_add.frag"), "action_bloom_add.frag", nullptr,
+         "Shader action_bloom_add.frag" + shaderDamaged +
+             "fragment program action/bloom/addFP in action_bloom.program, is damaged: ",
+         "", true},
+        // Otherwise found as the first stage with the bloom draws, in words that name no file.
+        {"compositor pass naming a texture it does not define",
+         changed("media/action_bloom.compositor", "target rt_bloom0", "target rt_b(oom0"), "action_bloom.compositor",
+         nullptr, "Script action_bloom.compositor" + scriptDamaged + "compositor HDR cannot be built: ", "", true},
         {"no list of the scripts' definitions", [](const std::string& root) { fs::remove(dataPath(root, kScriptManifest)); },
-         nullptr, std::string("Cannot read \"") + kScriptManifest + "\": No such file or directory", ""},
+         kScriptManifest, nullptr, std::string("Cannot read \"") + kScriptManifest + "\": No such file or directory", ""},
         {"list of the scripts' definitions cut in half",
-         manifestAs([](const std::string& list) { return list.substr(0, list.size() / 2); }), nullptr,
+         manifestAs([](const std::string& list) { return list.substr(0, list.size() / 2); }), kScriptManifest, nullptr,
          manifestDamaged, ""},
         {"list of the scripts' definitions of zeros",
-         manifestAs([](const std::string& list) { return std::string(list.size(), '\0'); }), nullptr,
+         manifestAs([](const std::string& list) { return std::string(list.size(), '\0'); }), kScriptManifest, nullptr,
          manifestDamaged + "line 1 is not a script, a kind and a name", ""},
+        // Each line still a script, a kind and a name: otherwise blamed on the script the line
+        // names, with the damaged name quoted whole.
+        {"list with a name changed", changed(kScriptManifest, "snake/dead", "sn\xc1ke/dead"), kScriptManifest, nullptr,
+         notItsDigest, ""},
+        {"list with a NUL in a name", changed(kScriptManifest, "action/player", std::string("act\0ion/player", 14)),
+         kScriptManifest, nullptr, notItsDigest, ""},
+        {"list with a name of ten megabytes",
+         changed(kScriptManifest, "action/player", std::string(10'000'000, 'x') + "action/player"), kScriptManifest,
+         nullptr, notItsDigest, ""},
     };
+    // Emptied or removed, a material script is otherwise found by the overlays that name its
+    // materials, read after it, in words that name no file; or, where only particle templates
+    // name them, never: the engine makes materials of those names.
+    for (const char* script : {"action.material", "core.material", "menus.material", "stages.material",
+                               "enemies.material", "items.material"}) {
+        cases.push_back({"emptied", emptied(script), script, nullptr,
+                         "Script " + std::string(script) + doesNotDefine + "material ", ""});
+        cases.push_back({"removed", removed(script), script, nullptr,
+                         "Script " + std::string(script) + " is in no resource group, so it does not define material ",
+                         ""});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + std::string(" ") + c.file + (c.highQuality ? " in high quality" : ""));
         RunOptions options = gameOptions();
         if (c.stage)
             options.env.push_back({"SOLVANE_ACTION_STAGE", c.stage});
+        if (c.highQuality)
+            options.args = {"hq"};
         options.timeoutSeconds = 60;
         options.prepare = c.damage;
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
@@ -468,10 +591,60 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         expectRefusedStart(result, c.message);
         EXPECT_EQ(result.ogreLog.find("Title scene begins"), std::string::npos) << "the title began";
         EXPECT_EQ(result.ogreLog.find(") begins"), std::string::npos) << "the stage began";
-        if (!c.where.empty()) {
-            const std::string line = stderrLineWith(result.stderrText, c.message);
-            EXPECT_NE(line.find(c.where, line.find(c.message)), std::string::npos) << line;
+        const std::string last = lastLine(result.stderrText);
+        EXPECT_NE(last.find(c.message), std::string::npos) << last;
+        EXPECT_NE(last.find(c.file), std::string::npos) << last;
+        // And no other: an intact file that uses the damaged one is not blamed.
+        for (const std::string blamed : {"Script ", "Shader ", "Mesh ", "Skeleton "}) {
+            for (std::size_t at = last.find(blamed); at != std::string::npos; at = last.find(blamed, at + 1))
+                EXPECT_EQ(last.compare(at + blamed.size(), c.file.size(), c.file), 0) << last;
         }
+        if (!c.where.empty()) {
+            EXPECT_NE(last.find(c.where, last.find(c.message)), std::string::npos) << last;
+        }
+        // Whatever a damaged file holds, the message stays a line.
+        EXPECT_LT(result.stderrText.size(), 64u << 10);
+    }
+}
+
+// A damaged picture or sound is no reason to end the game: a blank texture, or silence, and
+// the play goes on.
+TEST(DamagedSetUp, DamagedPictureOrSoundStillPlays) {
+    struct Case {
+        const char* media;
+        const char* stage;    // nullptr: from the title
+        const char* shown;    // the game's sign that the scene plays
+        const char* message;  // said on stderr or in the log
+    };
+    const Case cases[] = {
+        {"menus_title.png", nullptr, "Title scene begins",
+         "Error: preparing texture 'menus_title.png'. Texture layer will be blank"},
+        {"002.mp3", "0", kInputReady, "SoundManager::CreateSound could not load sound '002.mp3'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.media);
+        RunOptions options = gameOptions();
+        if (c.stage)
+            options.env.push_back({"SOLVANE_ACTION_STAGE", c.stage});
+        options.timeoutSeconds = 120;
+        options.prepare = [&c](const std::string& root) {
+            const std::string path = dataPath(root, std::string("media/") + c.media);
+            writeFile(path, std::string(readFile(path).size(), '\0'));
+        };
+        bool shown = false;
+        options.drive = [&](RunningProgram& program) {
+            shown = program.waitForLog(c.shown, 60);
+            // Escape ends a stage, and the title or the result screen after it.
+            program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 60);
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        Cleanup cleanup{result};
+        EXPECT_TRUE(shown) << result.stderrText;
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+        EXPECT_TRUE(result.stderrText.find(c.message) != std::string::npos ||
+                    result.ogreLog.find(c.message) != std::string::npos)
+            << result.stderrText;
     }
 }
 
