@@ -199,6 +199,13 @@ void pointSanitizerFilesAtReadableCopies(std::vector<std::string>& env, const st
 
 std::string builtTree() { return SOLVANE_TREE_DIR; }
 
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 RunOptions gameRunOptions(int screenWidth, int screenHeight) {
     RunOptions options;
     options.program = "data/solvane";

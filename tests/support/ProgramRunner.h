@@ -117,6 +117,9 @@ void keepTreeForALookOrRemove(const RunResult& result, const std::vector<std::st
 // whichever window has the focus), with message boxes on stderr only.
 RunOptions gameRunOptions(int screenWidth = 1024, int screenHeight = 768);
 
+// How many times `part` stands in `text`, none of them overlapping: a line a program says.
+int occurrences(const std::string& text, const std::string& part);
+
 // Where the built runnable tree is.
 std::string builtTree();
 

@@ -26,6 +26,7 @@
 
 using TestSupport::RunningProgram;
 using TestSupport::RunOptions;
+using TestSupport::occurrences;
 using TestSupport::RunResult;
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -62,13 +63,6 @@ void listScriptsAgain(const std::string& root) {
                                 " media/*.material media/*.particle media/*.overlay media/*.fontdef"
                                 " media/*.compositor media/*.program";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
 }
 
 // A failed start: a status of 1, no signal, no hang, and the message once on stderr (not

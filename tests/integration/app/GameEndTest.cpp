@@ -19,6 +19,7 @@
 
 using TestSupport::RunningProgram;
 using TestSupport::RunOptions;
+using TestSupport::occurrences;
 using TestSupport::RunResult;
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -32,13 +33,6 @@ const char* const kSavedScores = "100\n200\n0\n0\n0\n0\n0\n0\n0\n0\n";
 // Water played for a moment with no kill: a play of 0 points, which sets Water's best from -1.
 const char* const kNoBestYet = "-1\n200\n0\n0\n0\n0\n0\n0\n0\n0\n";
 const char* const kPlayedOnce = "0\n200\n0\n0\n0\n0\n0\n0\n0\n0\n";
-
-int occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
 
 RunOptions waterToTheResult() {
     RunOptions options = TestSupport::gameRunOptions(800, 600);

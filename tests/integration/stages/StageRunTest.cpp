@@ -20,14 +20,6 @@ using namespace TestSupport;
 
 namespace {
 
-int occurrences(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 std::vector<long> numbers(const std::string& text)
 {
     std::istringstream in(text);
