@@ -108,22 +108,30 @@ private:
     size_t mPastEnd = 0;
 };
 
+// A skeleton of no manager's, which a file is read into only to see whether it reads whole.
+// The engine frees a skeleton's bones and animations only when it unloads one it loaded: this
+// one frees what it was given itself.
+class ThrowawaySkeleton : public Ogre::Skeleton {
+public:
+    ThrowawaySkeleton(const Ogre::String& name, const Ogre::String& group)
+        : Ogre::Skeleton(Ogre::SkeletonManager::getSingletonPtr(), name, 0, group, true) {}
+    ~ThrowawaySkeleton() override { unprepareImpl(); }
+};
+
 // Why the skeleton file `skeleton` of `group` cannot be read whole, read into a skeleton of
 // its own; empty when it can.
 Ogre::String skeletonFault(const Ogre::String& skeleton, const Ogre::String& group) {
     Ogre::DataStreamPtr file = std::make_shared<WholeFileStream>(
         Ogre::ResourceGroupManager::getSingleton().openResource(skeleton, group));
-    Ogre::SkeletonManager& skeletons = Ogre::SkeletonManager::getSingleton();
-    Ogre::ResourcePtr read = skeletons.create(kWholeReadPrefix + skeleton, group, true);
+    ThrowawaySkeleton read(kWholeReadPrefix + skeleton, group);
     Ogre::String why;
     try {
-        Ogre::SkeletonSerializer().importSkeleton(file, static_cast<Ogre::Skeleton*>(read.get()));
-        if (static_cast<Ogre::Skeleton*>(read.get())->getNumBones() == 0)
+        Ogre::SkeletonSerializer().importSkeleton(file, &read);
+        if (read.getNumBones() == 0)
             why = "it holds no bone";
     } catch (const Ogre::Exception& e) {
         why = e.getDescription();
     }
-    skeletons.remove(read);
     return why;
 }
 
