@@ -55,6 +55,10 @@ NativeWindowId nativeWindowId(const Window* window);
 // window is then gone as far as the program is concerned.
 bool isWindowClosed(const Window* window);
 
+// Takes the window off the screen without destroying it: for work the program still does
+// after its last frame, which must not leave a frozen picture standing. Null does nothing.
+void hideWindow(Window* window);
+
 // Starts (or restarts) a repeating timer. At most one Timer message per timer is pending.
 bool setTimer(Window* window, unsigned timerId, unsigned milliseconds);
 

@@ -193,9 +193,14 @@ SVApplication::~SVApplication() {
         delete world;
         world = nullptr;
         // After the last scene, whose end can still record or load, and while the log lives.
-        // A start that failed before the record was made has nothing to save.
-        if (SVGameData* record = SVGameData::getSingletonPtr())
+        // A start that failed before the record was made has nothing to save. A play still
+        // waiting may wait seconds for another game's lock, with no frame drawn: the window
+        // goes first rather than stand frozen.
+        if (SVGameData* record = SVGameData::getSingletonPtr()) {
+            if (record->waitingPlays() > 0)
+                Platform::hideWindow(gameWindow);
             record->saveWaitingPlays();
+        }
         delete overlaySystem;
         overlaySystem = nullptr;
         mTextureMipmaps.reset();

@@ -11,6 +11,7 @@ class Window {
 public:
     WindowProcedure procedure = nullptr;
     bool closed = false;
+    bool hidden = false;
     long originX = 0;
     long originY = 0;
     std::size_t index = 0;
@@ -72,6 +73,7 @@ TouchInputHandle postTouch(Window* window, const std::vector<TouchInput>& record
     return handle;
 }
 
+bool isWindowHidden(const Window* window) { return window && window->hidden; }
 void setTouchInfoReadable(bool readable) { state().touchReadable = readable; }
 bool isTouchHandleOpen(TouchInputHandle handle) { return state().touches.count(handle) != 0; }
 const std::vector<CreatedWindow>& createdWindows() { return state().created; }
@@ -116,6 +118,11 @@ NativeWindowId nativeWindowId(const Window* window) {
 }
 
 bool isWindowClosed(const Window* window) { return window && window->closed; }
+
+void hideWindow(Window* window) {
+    if (window)
+        window->hidden = true;
+}
 
 bool setTimer(Window* window, unsigned timerId, unsigned milliseconds) {
     if (!window)

@@ -60,6 +60,9 @@ TouchInputHandle postTouch(Window* window, const std::vector<TouchInput>& record
 void setTouchInfoReadable(bool readable);
 bool isTouchHandleOpen(TouchInputHandle handle);
 
+// Whether hideWindow took the window off the screen.
+bool isWindowHidden(const Window* window);
+
 const std::vector<CreatedWindow>& createdWindows();
 const std::vector<std::string>& registeredClasses();
 const std::vector<StartedTimer>& startedTimers();

@@ -406,6 +406,15 @@ bool isWindowClosed(const Window* window) {
     return window && window->closed;
 }
 
+void hideWindow(Window* window) {
+    Display* d = state().display;
+    if (!window || !d)
+        return;
+    // Withdrawn rather than only unmapped, so that a window manager lets go of its frame too.
+    XWithdrawWindow(d, window->id, DefaultScreen(d));
+    XSync(d, False);
+}
+
 bool setTimer(Window* window, unsigned timerId, unsigned milliseconds) {
     if (!window)
         return false;

@@ -1,15 +1,24 @@
 #include "game/app/SVApplication.h"
 
+#include "game/SVGameData.h"
 #include "game/app/SVConsoleLog.h"
+#include "game/app/SVProgram.h"
+#include "platform/fake/FakeWindow.h"
+#include "tests/game/files/RecordFixture.h"
+#include "tests/support/HeadlessOgre.h"
 #include "tests/support/ScratchDir.h"
 
 #include <OgreException.h>
+#include <OgreLogManager.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Solvane;
 
@@ -140,6 +149,68 @@ TEST(ConsoleLogTest, EchoesEscapedWarningsToStderrAndTheRestToStdout) {
         EXPECT_EQ(err, c.err);
         EXPECT_FALSE(skip);
     }
+}
+
+using ApplicationEndTest = RecordFixture::RecordTest;
+
+// Another game's save, as the application's end sees it: this test holds the folder's lock
+// until the game says it waits for it, and notes whether the window was still on the screen.
+class LockHeldUntilTheGameWaits : public Ogre::LogListener {
+public:
+    explicit LockHeldUntilTheGameWaits(const std::string& folder)
+        : mFolder(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(flock(mFolder, LOCK_EX), 0);
+        Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this);
+    }
+    ~LockHeldUntilTheGameWaits() override {
+        Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this);
+        release();
+    }
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+                       bool&) override {
+        if (message.find("Waiting for the lock") == std::string::npos || mFolder < 0)
+            return;
+        ++waits;
+        windowShownWhileWaiting = !Platform::Fake::isWindowHidden(gameWindow);
+        release();
+    }
+    void release() {
+        if (mFolder >= 0)
+            close(mFolder);
+        mFolder = -1;
+    }
+
+    int waits = 0;
+    bool windowShownWhileWaiting = true;
+
+private:
+    int mFolder;
+};
+
+// No frame is drawn once the last scene has ended, and the save of a play still waiting can
+// wait seconds for another game's lock: the window is off the screen before that wait, not
+// standing frozen, and the play is saved once the lock is free.
+TEST_F(ApplicationEndTest, WindowLeavesTheScreenBeforeTheLastSaveWaitsForTheLock) {
+    TestSupport::HeadlessOgre::get();
+    Platform::Fake::reset();
+    ASSERT_TRUE(Platform::registerWindowClass("Window", windowProc));
+    gameWindow = Platform::createWindow("Window", "Solvane Ora", 0, 0, 640, 480);
+    TestSupport::writeFile(path(), RecordFixture::kOldRecord);
+    data->reset();
+    {
+        LockHeldUntilTheGameWaits other(scratch.path());
+        data->score = 7;
+        data->saveResult(0);
+        ASSERT_EQ(data->waitingPlays(), 1) << "the result's save found the lock held";
+        EXPECT_FALSE(Platform::Fake::isWindowHidden(gameWindow));
+        // The program's end, which deletes the application.
+        delete new SVApplication();
+        EXPECT_EQ(other.waits, 1);
+        EXPECT_FALSE(other.windowShownWhileWaiting);
+    }
+    EXPECT_EQ(TestSupport::readFile(path()), "100\n207\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(data->waitingPlays(), 0);
+    gameWindow = nullptr;
 }
 
 }

@@ -99,37 +99,40 @@ TEST(GameEnd, SignalEndsTheGameAndSavesTheWaitingPlay) {
 }
 
 // Another game is in its save (here the test, holding the data folder's lock) as the result
-// tries its own: that save leaves the play waiting. The player quits from the result; the
-// other game lets the lock go 3 s later, and the game, waiting for it as it ends, saves.
+// tries its own: that save leaves the play waiting. The player quits from the result; the game
+// says it waits for the lock, its window off the screen rather than frozen on it, and saves
+// once the other game lets the lock go 3 s later.
 TEST(GameEnd, QuitWhileAnotherGameHoldsTheLockSavesThePlayOnceItIsFree) {
     RunOptions options = waterToTheResult();
     options.prepare = [](const std::string& root) { writeFile(root + "/data/save.dat", kNoBestYet); };
+    const std::string waiting = "Waiting for the lock on the folder of \"save.dat\": another game is saving there "
+                                "(at most 10 s)";
     bool held = false;
+    bool waited = false;
+    std::string window;
     options.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(program.waitForLog(kInputReady, 60));
         // Never passed on to a program started meanwhile, whose copy would hold the lock too.
-        const int folder = open(program.workPath(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        held = folder >= 0 && flock(folder, LOCK_EX) == 0;
+        struct Lock {
+            int folder;
+            ~Lock() { close(folder); }
+        } lock{open(program.workPath(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        held = lock.folder >= 0 && flock(lock.folder, LOCK_EX) == 0;
         ASSERT_TRUE(held);
-        const bool refused = playUntil(program, "Could not lock the folder of \"save.dat\": another game is saving there");
-        std::thread other([folder] {
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            close(folder);
-        });
-        if (refused)
-            program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 60);
-        other.join();
-        EXPECT_TRUE(refused);
-        program.waitFor([&] { return program.exited(); }, 60);
+        ASSERT_TRUE(playUntil(program, "Could not lock the folder of \"save.dat\": another game is saving there"));
+        waited = program.pressBrieflyUntil(
+            "Escape", [&] { return program.ogreLog().find(waiting) != std::string::npos; }, 60);
+        ASSERT_TRUE(waited);
+        window = program.shellOutput("xwininfo -name 'Solvane Ora'");
+        std::this_thread::sleep_for(std::chrono::seconds(3));
     };
     const RunResult result = TestSupport::runProgram(options);
     EXPECT_TRUE(held);
+    EXPECT_TRUE(waited);
+    EXPECT_NE(window.find("Map State: IsUnMapped"), std::string::npos) << window;
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-    EXPECT_EQ(occurrences(result.stderrText, "Waiting for the lock on the folder of \"save.dat\": another game is "
-                                             "saving there (at most 10 s)"),
-              1)
-        << result.stderrText;
+    EXPECT_EQ(occurrences(result.stderrText, waiting), 1) << result.stderrText;
     EXPECT_EQ(readFile(result.workPath("save.dat")), kPlayedOnce);
     EXPECT_EQ(result.stderrText.find("lost as the game ends"), std::string::npos) << result.stderrText;
     EXPECT_FALSE(fs::exists(result.workPath("save.dat.tmp")));
