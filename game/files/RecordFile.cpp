@@ -142,17 +142,24 @@ int keepBytes(const std::string& target, const struct stat& old, std::string& co
 // to, is removed first (a folder is not ours to remove), and the new file is made
 // exclusively without following links, so the scores never land anywhere else. `taken`
 // says that another user's file holds the name, which this user may not remove (a shared
-// folder with the sticky bit).
+// folder with the sticky bit). A name this user may not remove from a folder closed to it
+// (its own file, left from when the folder was open) fails as the folder does.
 int createTemporary(const std::string& temp, mode_t mode, int& fd, bool& taken) {
     struct stat st;
-    if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(temp.c_str()) != 0)
-        taken = (errno == EPERM || errno == EACCES) && st.st_uid != ::geteuid();
+    int refused = 0;
+    if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(temp.c_str()) != 0) {
+        if (errno == EPERM || errno == EACCES)
+            refused = errno;
+        taken = refused && st.st_uid != ::geteuid();
+    }
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0)
         return 0;
     const int error = errno;
     if (error == EEXIST && ::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return EISDIR;
+    if (error == EEXIST && refused && !taken)
+        return refused;
     return error;
 }
 

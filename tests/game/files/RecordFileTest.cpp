@@ -495,10 +495,12 @@ TEST_F(RecordFileTest, InPlaceRewriteThatFailsAfterItsWriteCountsThePlayOnce) {
     }
 }
 
-// In a shared folder with the sticky bit, another user's "save.dat.tmp" may not be removed: a
-// record the player may write is rewritten in place instead, and the log says why. A damaged
-// record, whose bytes could not be kept there, waits in memory.
-TEST_F(RecordFileTest, AnotherUsersTemporaryFileInASharedFolderLeavesTheRecordRewrittenInPlace) {
+// A "save.dat.tmp" the player may not remove: another user's in a shared folder with the sticky
+// bit, or the player's own, left from when its folder was open, in a folder now closed to the
+// player. A record the player may write is rewritten in place instead (the log says why when
+// the name is another's). A damaged record, whose bytes could not be kept there, waits in
+// memory.
+TEST_F(RecordFileTest, TemporaryFileThePlayerMayNotRemoveLeavesTheRecordRewrittenInPlace) {
     TestSupport::HeadlessOgre::get();
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's file needs root";
@@ -507,19 +509,32 @@ TEST_F(RecordFileTest, AnotherUsersTemporaryFileInASharedFolderLeavesTheRecordRe
     const std::string temp = record + ".tmp";
     std::filesystem::create_directory(dir);
     chmod(scratch.path().c_str(), 0755);
-    chmod(dir.c_str(), 01777);
     struct Case {
         const char* name;
+        mode_t folderMode;  // root's folder
+        bool players;       // the temporary file is the player's own
         const char* old;
         bool inPlace;
+        std::string said;
     };
-    const Case cases[] = {{"record that reads whole", kOldRecord, true}, {"damaged record", "12\nabc\n", false}};
+    const std::string another = "\"" + temp + "\" is another user's file, which this user may not replace: \"" +
+                                record + "\" is rewritten in place instead";
+    const Case cases[] = {
+        {"another user's, record that reads whole", 01777, false, kOldRecord, true, another},
+        {"another user's, damaged record", 01777, false, "12\nabc\n", false,
+         "creating \"" + temp + "\" failed (File exists)"},
+        {"the player's own in a closed folder, record that reads whole", 0755, true, kOldRecord, true, ""},
+        {"the player's own in a closed folder, damaged record", 0755, true, "12\nabc\n", false,
+         "creating \"" + temp + "\" failed (Permission denied)"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        chmod(dir.c_str(), c.folderMode);
         writeFile(record, c.old);
         giveToPlayer(record);
         writeFile(temp, "theirs");
-        ASSERT_EQ(chown(temp.c_str(), kThirdAccount, kThirdAccount), 0);
+        const unsigned owner = c.players ? TestSupport::kUnprivilegedAccount : kThirdAccount;
+        ASSERT_EQ(chown(temp.c_str(), owner, owner), 0);
         struct stat before {};
         ASSERT_EQ(stat(record.c_str(), &before), 0);
         TestSupport::ChildOptions how;
@@ -536,20 +551,20 @@ TEST_F(RecordFileTest, AnotherUsersTemporaryFileInASharedFolderLeavesTheRecordRe
                 struct stat after {};
                 ASSERT_EQ(stat(record.c_str(), &after), 0);
                 EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, rewritten";
-                EXPECT_EQ(log.countContaining("\"" + temp + "\" is another user's file, which this user may not "
-                                              "replace: \"" + record + "\" is rewritten in place instead"),
-                          1)
-                    << log.text();
+                EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
                 EXPECT_EQ(data->waitingPlays(), 0);
             } else {
                 EXPECT_EQ(readFile(record), c.old);
-                EXPECT_EQ(log.countContaining("creating \"" + temp + "\" failed (File exists)"), 1) << log.text();
                 EXPECT_EQ(data->waitingPlays(), 1);
             }
+            if (!c.said.empty())
+                EXPECT_EQ(log.countContaining(c.said), 1) << log.text();
+            else
+                EXPECT_EQ(log.countContaining(temp), 0) << log.text();
         }));
-        struct stat theirs {};
-        ASSERT_EQ(stat(temp.c_str(), &theirs), 0);
-        EXPECT_EQ(theirs.st_uid, kThirdAccount);
+        struct stat left {};
+        ASSERT_EQ(stat(temp.c_str(), &left), 0);
+        EXPECT_EQ(left.st_uid, owner);
         std::filesystem::remove(temp);
     }
 }
