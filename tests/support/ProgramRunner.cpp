@@ -274,6 +274,8 @@ std::string RunningProgram::ogreLog() const { return readFile(workPath("Ogre.log
 
 std::string RunningProgram::output() const { return readFile(mOutPath); }
 
+std::string RunningProgram::errors() const { return readFile(mErrPath); }
+
 bool RunningProgram::waitForOutput(const std::string& text, double seconds) {
     return waitFor([&] { return output().find(text) != std::string::npos; }, seconds);
 }
@@ -393,6 +395,7 @@ RunResult runProgram(const RunOptions& options) {
     running.mTreeRoot = result.treeRoot;
     running.mWorkDir = workDir;
     running.mOutPath = outPath;
+    running.mErrPath = errPath;
 
     const auto deadline = Clock::now() + std::chrono::duration<double>(options.timeoutSeconds);
     if (options.drive)

@@ -74,6 +74,9 @@ public:
     // its own when two programs share a folder and its "Ogre.log".
     std::string output() const;
     bool waitForOutput(const std::string& text, double seconds);
+    // What the program has written to stderr so far: where it speaks once its engine log is
+    // gone, as it ends.
+    std::string errors() const;
     // Runs xdotool against this program's display, e.g. xdotool({"key", "Escape"}).
     int xdotool(const std::vector<std::string>& args) const;
     // Writes a PNG of the whole X screen, returning false when it could not.
@@ -86,6 +89,7 @@ public:
     std::string mTreeRoot;
     std::string mWorkDir;
     std::string mOutPath;
+    std::string mErrPath;
 };
 
 struct RunResult {

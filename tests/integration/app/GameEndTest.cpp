@@ -100,11 +100,14 @@ TEST(GameEnd, SignalEndsTheGameAndSavesTheWaitingPlay) {
 
 // Another game is in its save (here the test, holding the data folder's lock) as the result
 // tries its own: that save leaves the play waiting. The player quits from the result; the
-// other game lets the lock go 3 s later, and the game, waiting for it as it ends, saves.
+// other game lets the lock go a second after the game, ending, says it waits for it, and the
+// game then saves.
 TEST(GameEnd, QuitWhileAnotherGameHoldsTheLockSavesThePlayOnceItIsFree) {
+    const std::string waiting =
+        "Waiting for the lock on the folder of \"save.dat\": another game is saving there (at most 10 s)";
     RunOptions options = waterToTheResult();
     options.prepare = [](const std::string& root) { writeFile(root + "/data/save.dat", kNoBestYet); };
-    bool held = false;
+    bool held = false, waited = false;
     options.drive = [&](RunningProgram& program) {
         ASSERT_TRUE(program.waitForLog(kInputReady, 60));
         // Never passed on to a program started meanwhile, whose copy would hold the lock too.
@@ -112,24 +115,23 @@ TEST(GameEnd, QuitWhileAnotherGameHoldsTheLockSavesThePlayOnceItIsFree) {
         held = folder >= 0 && flock(folder, LOCK_EX) == 0;
         ASSERT_TRUE(held);
         const bool refused = playUntil(program, "Could not lock the folder of \"save.dat\": another game is saving there");
-        std::thread other([folder] {
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            close(folder);
-        });
+        // However long the quit takes on a busy machine, the lock is kept until the game, ending,
+        // says it waits for it.
         if (refused)
-            program.pressBrieflyUntil("Escape", [&] { return program.exited(); }, 60);
-        other.join();
+            waited = program.pressBrieflyUntil(
+                "Escape", [&] { return program.errors().find(waiting) != std::string::npos; }, 60);
+        if (waited)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        close(folder);
         EXPECT_TRUE(refused);
         program.waitFor([&] { return program.exited(); }, 60);
     };
     const RunResult result = TestSupport::runProgram(options);
     EXPECT_TRUE(held);
+    EXPECT_TRUE(waited) << result.stderrText;
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-    EXPECT_EQ(occurrences(result.stderrText, "Waiting for the lock on the folder of \"save.dat\": another game is "
-                                             "saving there (at most 10 s)"),
-              1)
-        << result.stderrText;
+    EXPECT_EQ(occurrences(result.stderrText, waiting), 1) << result.stderrText;
     EXPECT_EQ(readFile(result.workPath("save.dat")), kPlayedOnce);
     EXPECT_EQ(result.stderrText.find("lost as the game ends"), std::string::npos) << result.stderrText;
     EXPECT_FALSE(fs::exists(result.workPath("save.dat.tmp")));
