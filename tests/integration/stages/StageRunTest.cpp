@@ -51,8 +51,9 @@ bool pressUntil(RunningProgram& program, const std::vector<const char*>& keys, c
         }
         if (program.waitFor(taken, 4))
             return true;
-        for (const char* key : keys)
-            program.xdotool({"keyup", key});
+        // In the reverse order: Down, which holds back the stage select's start, outlasts Z.
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            program.xdotool({"keyup", *key});
         pause(0.2);
     }
     return false;
@@ -185,12 +186,17 @@ TEST_P(EveryStage, PlaysToItsEndAndIsRecorded)
         started = program.waitForLog(begins, 60);
         program.xdotool({"keyup", "z"});
         ASSERT_TRUE(started) << program.ogreLog().substr(program.ogreLog().size() > 2000 ? program.ogreLog().size() - 2000 : 0);
+        // At a second a frame, Z held a few frames past the end passes the result and the title,
+        // and a press bounded inside one xdotool run lasts several frames of an unpaced run:
+        // Down, held from here on, holds back the start of the stage select, so that no press
+        // still down as the stage ends carries on into a second play. In play it only runs the
+        // player backwards.
+        HeldKey startsHeldBack(program, "Down");
         pause(3);
         if (program.screenshot(program.workPath(std::string(c.name) + ".png")))
             std::cout << "screenshot: " << program.workPath(std::string(c.name) + ".png") << "\n";
-        // Fire at whatever comes, in presses bounded inside one xdotool run: at a second a
-        // frame, Z held a few frames past the end passes the result, the title and the stage
-        // select into a second play, and a key let go by a later process can come that late.
+        // Fire at whatever comes, in presses bounded inside one xdotool run: a key let go by a
+        // later process can come late on a busy machine.
         const auto stageEnded = [&] { return program.ogreLog().find(ends) != std::string::npos; };
         ended = stageEnded() || program.pressBrieflyUntil("z", stageEnded, c.endWithin, 0.05);
         if (!ended) {
