@@ -43,7 +43,17 @@ void loadFont(const Ogre::FontPtr& font) {
     try {
         font->load();
     } catch (const Ogre::FileNotFoundException&) {
-        throw;
+        // The engine names the file it looked for, not the script that asked for it: a damaged
+        // name in the font script reads as a missing file.
+        if (font->getOrigin().empty() ||
+            Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(font->getSource()))
+            throw;
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                    "Font " + font->getName() + " of resource group " + font->getGroup() + ", defined in " +
+                        font->getOrigin() + ", is made from " + font->getSource() +
+                        ", which is in no resource group (is the file missing, or its name in " + font->getOrigin() +
+                        " damaged?)",
+                    "loadOverlayFonts");
     } catch (const Ogre::Exception& e) {
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                     "Font " + font->getName() + " of resource group " + font->getGroup() +

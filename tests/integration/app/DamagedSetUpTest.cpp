@@ -474,6 +474,15 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          "Font SVFontBold of resource group General could not be made from DejaVuSans-Bold.ttf (is the file "
          "damaged?): ",
          "", false, true},
+        // Otherwise the engine's words for a file it cannot find, which leave the font script
+        // out.
+        {"font definition with a byte flipped in a source name",
+         changed("media/fonts.fontdef", "source DejaVuSans-Bold.ttf", "source DejaV\x8aSans-Bold.ttf"), "fonts.fontdef",
+         nullptr, "Font SVFontBold of resource group General, defined in fonts.fontdef, is made from DejaV", ""},
+        {"title font removed", removed("DejaVuSans-Bold.ttf"), "DejaVuSans-Bold.ttf", nullptr,
+         "Font SVFontBold of resource group General, defined in fonts.fontdef, is made from DejaVuSans-Bold.ttf, "
+         "which is in no resource group (is the file missing, or its name in fonts.fontdef damaged?)",
+         ""},
         {"particle script cut inside a template",
          cutAfterOpening("action.particle", "particle_system solvane/powder", particleCut), "action.particle", "0",
          "Script action.particle" + scriptDamaged, particleCut},
