@@ -20,6 +20,7 @@
 #include <OgreSkeleton.h>
 #include <OgreSkeletonManager.h>
 #include <OgreSkeletonSerializer.h>
+#include <OgreSubMesh.h>
 #include <OgreTextAreaOverlayElement.h>
 
 #include <array>
@@ -198,9 +199,34 @@ SkeletonLinks& skeletonLinks() {
     return links;
 }
 
-// Reads `mesh` if it is not yet, naming it when it cannot be read, holds nothing to draw or
-// asks for a skeleton that cannot be read. A file that is not there at all is left to the
-// engine's message, which names it.
+// A vertex assigned to a bone that the skeleton does not have stops the process when the mesh
+// is first drawn: the engine blends it with whatever lies past the skeleton's bones.
+void requireAssignedBones(const Ogre::Mesh& mesh, const char* source) {
+    const Ogre::SkeletonPtr& skeleton = mesh.getSkeleton();
+    if (!skeleton)
+        return;
+    skeleton->load();
+    const std::size_t bones = skeleton->getNumBones();
+    const auto require = [&](const Ogre::Mesh::VertexBoneAssignmentList& assignments) {
+        for (const auto& assignment : assignments) {
+            if (assignment.second.boneIndex < bones)
+                continue;
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                        "Mesh " + mesh.getName() + " of resource group " + mesh.getGroup() + " could not be read" +
+                            kDamaged + "it assigns vertex " + std::to_string(assignment.second.vertexIndex) +
+                            " to bone " + std::to_string(assignment.second.boneIndex) + ", and skeleton " +
+                            skeleton->getName() + " has " + std::to_string(bones) + " bones",
+                        source);
+        }
+    };
+    require(mesh.getBoneAssignments());
+    for (const Ogre::SubMesh* sub : mesh.getSubMeshes())
+        require(sub->getBoneAssignments());
+}
+
+// Reads `mesh` if it is not yet, naming it when it cannot be read, holds nothing to draw,
+// asks for a skeleton that cannot be read or assigns a vertex to a bone that it does not have.
+// A file that is not there at all is left to the engine's message, which names it.
 Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, const char* source) {
     Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
     const Ogre::MeshPtr before = meshes.getByName(mesh, group);
@@ -225,6 +251,7 @@ Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, cons
                         "it holds no sub-mesh",
                     source);
     links.tell(loaded.get(), source);
+    requireAssignedBones(*loaded, source);
     return loaded;
 }
 

@@ -426,6 +426,19 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
             writeFile(path, bytes.substr(0, bytes.find('\n') + 1));
         };
     };
+    // The bone of the first vertex bone assignment of `media`'s sub-meshes made 65280 (its high
+    // byte flipped): the id 0x4100 and the length of such a chunk, little-endian, then the
+    // vertex (4 bytes) and the bone (2).
+    const auto boneOutOfRange = [](const std::string& media) {
+        return [media](const std::string& root) {
+            const std::string path = dataPath(root, "media/" + media);
+            std::string bytes = readFile(path);
+            const std::size_t chunk = bytes.find(std::string("\x00\x41\x10\x00\x00\x00", 6));
+            ASSERT_NE(chunk, std::string::npos);
+            bytes[chunk + 11] = '\xff';
+            writeFile(path, bytes);
+        };
+    };
     const std::string scriptDamaged = " of resource group General is damaged: ";
     const std::string doesNotDefine = " of resource group General does not define ";
     const std::string manifestDamaged =
@@ -461,6 +474,10 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         {"barrier mesh cut after its header", headerOnly("barrier.mesh"), "barrier.mesh", "0",
          "Mesh barrier.mesh of resource group General could not be read (is the file damaged?): it holds no sub-mesh",
          ""},
+        // Otherwise the process stops when the first of its enemies is drawn.
+        {"enemy mesh assigning a vertex to a bone its skeleton lacks", boneOutOfRange("cuber.mesh"), "cuber.mesh",
+         nullptr,
+         "Mesh cuber.mesh of resource group General could not be read (is the file damaged?): it assigns vertex ", ""},
         // Otherwise blamed on the mesh as the stage is made, or, cut short, read without a word.
         {"enemy skeleton emptied", emptied("baller.skeleton"), "baller.skeleton", "0", skeletonDamaged, ""},
         {"enemy skeleton cut after its header", headerOnly("baller.skeleton"), "baller.skeleton", "0",
