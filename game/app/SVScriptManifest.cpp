@@ -16,6 +16,7 @@
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -162,13 +163,16 @@ bool names(const std::string& text, const std::string& name) {
     return false;
 }
 
+Ogre::GpuProgramPtr programOf(const SVScriptManifest::Definition& definition) {
+    return programOf(definition.name, definition.kind == "vertex_program" ? Ogre::GPT_VERTEX_PROGRAM
+                                                                          : Ogre::GPT_FRAGMENT_PROGRAM);
+}
+
 // The engine builds a program as its script is read, or here, and says what went wrong only
 // in its log, naming the program.
 std::string shaderFault(const SVScriptReports& reports, const SVScriptManifest::Definition& definition) {
     const Kind* kind = kindOf(definition.kind);
-    const Ogre::GpuProgramPtr program =
-        programOf(definition.name, kind->keyword == std::string("vertex_program") ? Ogre::GPT_VERTEX_PROGRAM
-                                                                                 : Ogre::GPT_FRAGMENT_PROGRAM);
+    const Ogre::GpuProgramPtr program = programOf(definition);
     std::string why;
     if (!program->isLoaded()) {
         try {
@@ -196,6 +200,44 @@ std::string shaderFault(const SVScriptReports& reports, const SVScriptManifest::
     if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(program->getGroup(), source))
         return shader + of + ", is in no resource group (is the file missing?)";
     return shader + " of resource group " + program->getGroup() + of + ", is damaged: " + why;
+}
+
+// The parameter that an engine error says a program does not have; empty for any other error.
+std::string missingParameter(const std::string& error) {
+    const std::string before = "Parameter called ";
+    const std::size_t at = error.find(before);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + before.size();
+    const std::size_t end = error.find(" does not exist", from);
+    return end == std::string::npos ? "" : error.substr(from, end - from);
+}
+
+// Whether `text` holds `name` as an identifier of its own, not as a part of a longer one.
+bool holdsIdentifier(const std::string& text, const std::string& name) {
+    const auto inIdentifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !inIdentifier(text[at - 1])) && (end == text.size() || !inIdentifier(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// The engine finds a program's parameters in its source. When the script sets a parameter
+// that the source names but the engine did not find there, the source is what is damaged:
+// a stray byte hides a declaration from the engine.
+std::string parameterFault(const SVScriptManifest::Definition& definition, const std::string& error) {
+    const std::string parameter = missingParameter(error);
+    if (parameter.empty())
+        return "";
+    const Ogre::GpuProgramPtr program = programOf(definition);
+    if (!program || program->getSourceFile().empty() || !holdsIdentifier(program->getSource(), parameter) ||
+        program->getDefaultParameters()->_findNamedConstantDefinition(parameter))
+        return "";
+    return "Shader " + shortened(program->getSourceFile(), kNameBytes) + " of resource group " + program->getGroup() +
+           ", the source of " + kindOf(definition.kind)->described + " " + shortened(definition.name, kNameBytes) +
+           " in " + definition.script + ", is damaged: " + quoted(error);
 }
 
 }
@@ -258,6 +300,7 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
         std::optional<std::string> group;  // of the group that came to it; none: no group did
         std::vector<const Definition*> missing;
         std::vector<std::string> shaders;  // sentences naming the damaged sources of its programs
+        std::vector<const Definition*> programs;  // its programs that its own script made
     };
     std::vector<Verdict> verdicts;
     std::vector<const Definition*> lost;
@@ -271,7 +314,7 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
             // Reading stopped before it came to this script.
             if (!met && stoppedIn && groups.resourceExistsInAnyGroup(script))
                 continue;
-            Verdict verdict{&script, met ? std::optional<std::string>(met->group) : std::nullopt, {}, {}};
+            Verdict verdict{&script, met ? std::optional<std::string>(met->group) : std::nullopt, {}, {}, {}};
             for (const Definition* d : definitions) {
                 const Kind* kind = kindOf(d->kind);
                 if (!kind->origin)
@@ -281,7 +324,10 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
                     lost.push_back(d);
                     continue;
                 }
-                const std::string shader = kind->program ? shaderFault(reports, *d) : std::string();
+                if (!kind->program)
+                    continue;
+                verdict.programs.push_back(d);
+                const std::string shader = shaderFault(reports, *d);
                 if (!shader.empty())
                     verdict.shaders.push_back(shader);
             }
@@ -332,12 +378,23 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
         if (!undefined.empty())
             add("Script " + script + " of resource group " + *v.group + " does not define " + undefined +
                 " (is the file damaged?)");
-        for (const std::string& shader : v.shaders)
+        std::vector<std::string> shaders = v.shaders;
+        if (shaders.empty()) {
+            const std::string error = reports.firstError(*v.script, *v.group);
+            for (const Definition* d : v.programs) {
+                const std::string shader = parameterFault(*d, error);
+                if (!shader.empty()) {
+                    shaders.push_back(shader);
+                    break;
+                }
+            }
+        }
+        for (const std::string& shader : shaders)
             add(shader);
         // Told either way: a program that could not be built leaves its script with errors
         // about the program's parameters.
         const std::string report = reports.tell(*v.script, *v.group);
-        if (v.shaders.empty() && !follows(report, *v.script))
+        if (shaders.empty() && !follows(report, *v.script))
             add(quoted(report));
     }
     if (stoppedIn && !stopFollows)

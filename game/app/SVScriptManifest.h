@@ -29,7 +29,8 @@ public:
     // description is `stoppedBy`): ends the game (an Ogre exception) naming each listed
     // script that the engine reported errors in or that does not define all it should, with
     // the engine's first error, and the source of each listed program that could not be
-    // built; the reports told so are left out of their description from then on. A definition
+    // built or that hid from the engine a parameter it declares; the reports told so are left
+    // out of their description from then on. A definition
     // counts only where its own script made it. An error that names what another script
     // failed to define is left out for that script, and so is the error that stopped the
     // reading; otherwise that error is named with the script it was reading. A script a

@@ -548,6 +548,13 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          "stages_border.vert", nullptr,
          "Shader stages_border.vert" + shaderDamaged + "vertex program stages/border/vp in stages.program, is damaged: ",
          ""},
+        // The engine then finds no declaration of a parameter that the program script sets.
+        {"fragment shader with a byte flipped before a declaration",
+         changed("media/stages_border.frag", "grid;\nuniform sampler2D rim;", "grid;\xf5uniform sampler2D rim;"),
+         "stages_border.frag", nullptr,
+         "Shader stages_border.frag" + shaderDamaged +
+             "fragment program stages/border/fp in stages.program, is damaged: ",
+         ""},
         {"bloom vertex shader emptied", emptied("action_bloom_quad.vert"), "action_bloom_quad.vert", nullptr,
          "Shader action_bloom_quad.vert" + shaderDamaged +
              "vertex program action/bloom/quadVP in action_bloom.program, is damaged: ",
