@@ -146,6 +146,41 @@ Ogre::String skeletonFault(const Ogre::String& skeleton, const Ogre::String& gro
     return why;
 }
 
+// Keeps a mesh that a file is read into only to see whether it reads whole from loading the
+// skeleton it asks for: that is read on its own.
+class NoSkeleton : public Ogre::MeshSerializerListener {
+public:
+    void processMaterialName(Ogre::Mesh*, Ogre::String*) override {}
+    void processSkeletonName(Ogre::Mesh*, Ogre::String* skeleton) override { skeleton->clear(); }
+    void processMeshCompleted(Ogre::Mesh*) override {}
+};
+
+// A mesh of no manager's, which a file is read into only to see whether it reads whole. Like
+// the skeleton above, it frees what it was given itself.
+class ThrowawayMesh : public Ogre::Mesh {
+public:
+    ThrowawayMesh(const Ogre::String& name, const Ogre::String& group)
+        : Ogre::Mesh(Ogre::MeshManager::getSingletonPtr(), name, 0, group, true) {}
+    ~ThrowawayMesh() override { unloadImpl(); }
+};
+
+// Why the mesh file `mesh` of `group` cannot be read whole, read into a mesh of its own; empty
+// when it can. The engine reads a mesh cut short as far as it goes and draws what it got.
+Ogre::String meshFault(const Ogre::String& mesh, const Ogre::String& group) {
+    Ogre::DataStreamPtr file =
+        std::make_shared<WholeFileStream>(Ogre::ResourceGroupManager::getSingleton().openResource(mesh, group));
+    ThrowawayMesh read(kWholeReadPrefix + mesh, group);
+    NoSkeleton noSkeleton;
+    Ogre::MeshSerializer serializer;
+    serializer.setListener(&noSkeleton);
+    try {
+        serializer.importMesh(file, &read);
+    } catch (const Ogre::Exception& e) {
+        return e.getDescription();
+    }
+    return "";
+}
+
 // Reads each skeleton a mesh asks for before the engine does, and keeps a damaged or missing
 // one from the engine, which would read it as far as it goes or leave the mesh without it
 // and say so only in its log; the fault is told once the mesh is read.
@@ -224,7 +259,7 @@ void requireAssignedBones(const Ogre::Mesh& mesh, const char* source) {
         require(sub->getBoneAssignments());
 }
 
-// Reads `mesh` if it is not yet, naming it when it cannot be read, holds nothing to draw,
+// Reads `mesh` if it is not yet, naming it when it cannot be read whole, holds nothing to draw,
 // asks for a skeleton that cannot be read or assigns a vertex to a bone that it does not have.
 // A file that is not there at all is left to the engine's message, which names it.
 Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, const char* source) {
@@ -249,6 +284,11 @@ Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, cons
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                     "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged +
                         "it holds no sub-mesh",
+                    source);
+    const Ogre::String cut = meshFault(mesh, loaded->getGroup());
+    if (!cut.empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged + cut,
                     source);
     links.tell(loaded.get(), source);
     requireAssignedBones(*loaded, source);

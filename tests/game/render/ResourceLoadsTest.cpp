@@ -73,6 +73,12 @@ TEST(ResourceLoads, DamagedMeshOrSkeletonIsNamed) {
         {"vertex assigned to a bone the skeleton lacks", boneOutOfRange(mesh), "baller.skeleton", skeleton,
          "Mesh vertex assigned to a bone the skeleton lacks.mesh of resource group " + group +
              " could not be read (is the file damaged?): it assigns vertex "},
+        // Otherwise read as far as it goes, and drawn so.
+        {"mesh halved", mesh.substr(0, mesh.size() / 2), "baller.skeleton", skeleton,
+         "Mesh mesh halved.mesh of resource group " + group + " could not be read (is the file damaged?): it is cut short"},
+        {"mesh one byte short", mesh.substr(0, mesh.size() - 1), "baller.skeleton", skeleton,
+         "Mesh mesh one byte short.mesh of resource group " + group +
+             " could not be read (is the file damaged?): it is cut short"},
         {"mesh cut after its header", headerOnly(mesh), nullptr, "",
          "Mesh mesh cut after its header.mesh of resource group " + group +
              " could not be read (is the file damaged?): it holds no sub-mesh"},

@@ -228,7 +228,7 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
              const std::string mesh = readFile(path);
              writeFile(path, mesh.substr(0, mesh.size() / 2));
          },
-         ": the mesh has no skeleton"},
+         "Mesh solvane.mesh of resource group General could not be read (is the file damaged?): it is cut short"},
         {"no HUD overlay", renameOverlay("action/display", "action/display_gone"),
          "Could not find overlay action/display"},
         {"no on-screen control overlay", renameOverlay("control", "control_gone"),
@@ -244,9 +244,7 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
         Cleanup cleanup{result};
         expectRefusedStart(result, c.message);
         if (std::string(c.name).find("mesh") != std::string::npos) {
-            EXPECT_NE(result.stderrText.find("Mesh solvane.mesh of resource group General has no animation"),
-                      std::string::npos)
-                << result.stderrText;
+            EXPECT_EQ(result.stderrText.find("has no animation"), std::string::npos) << result.stderrText;
             EXPECT_EQ(result.stderrText.find("Entity is not animated"), std::string::npos);
         }
     }
@@ -265,15 +263,15 @@ TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
         {"boss skeleton removed", [](const std::string& root) { fs::remove(dataPath(root, "media/boss.skeleton")); },
          "Skeleton boss.skeleton, which mesh boss.mesh of resource group General asks for, is in no resource group "
          "(is the file missing?)"},
-        // The half that is left holds no link to the skeleton.
+        // Read as far as it goes, the half would hold no link to the skeleton, and the mesh be
+        // blamed for the animations it lacks.
         {"boss mesh cut in half",
          [](const std::string& root) {
              const std::string path = dataPath(root, "media/boss.mesh");
              const std::string mesh = readFile(path);
              writeFile(path, mesh.substr(0, mesh.size() / 2));
          },
-         "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no skeleton (is the file "
-         "damaged?), needed by the enemies of the stages"},
+         "Mesh boss.mesh of resource group General could not be read (is the file damaged?): it is cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,6 +472,9 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         {"barrier mesh cut after its header", headerOnly("barrier.mesh"), "barrier.mesh", "0",
          "Mesh barrier.mesh of resource group General could not be read (is the file damaged?): it holds no sub-mesh",
          ""},
+        // Otherwise read as far as it goes and drawn so, without a word.
+        {"barrier mesh halved", halved("barrier.mesh"), "barrier.mesh", nullptr,
+         "Mesh barrier.mesh of resource group General could not be read (is the file damaged?): it is cut short", ""},
         // Otherwise the process stops when the first of its enemies is drawn.
         {"enemy mesh assigning a vertex to a bone its skeleton lacks", boneOutOfRange("cuber.mesh"), "cuber.mesh",
          nullptr,
