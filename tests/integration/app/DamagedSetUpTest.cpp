@@ -556,6 +556,17 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          "Shader stages_border.frag" + shaderDamaged +
              "fragment program stages/border/fp in stages.program, is damaged: ",
          ""},
+        // Without its main function a shader still compiles, and the pass is drawn without it
+        // once the engine fails to link it, without a word.
+        {"vertex shader cut in half", halved("stages_border.vert"), "stages_border.vert", nullptr,
+         "Shader stages_border.vert" + shaderDamaged +
+             "vertex program stages/border/vp in stages.program, is damaged: it does not link with stages_border.frag: ",
+         ""},
+        {"bloom vertex shader with its main renamed", changed("media/action_bloom_quad.vert", "void main", "void mane"),
+         "action_bloom_quad.vert", nullptr,
+         "Shader action_bloom_quad.vert" + shaderDamaged +
+             "vertex program action/bloom/quadVP in action_bloom.program, is damaged: it does not link with ",
+         "", true},
         {"bloom vertex shader emptied", emptied("action_bloom_quad.vert"), "action_bloom_quad.vert", nullptr,
          "Shader action_bloom_quad.vert" + shaderDamaged +
              "vertex program action/bloom/quadVP in action_bloom.program, is damaged: ",
