@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace Solvane {
@@ -202,6 +203,23 @@ std::string shaderFault(const SVScriptReports& reports, const SVScriptManifest::
     return shader + " of resource group " + program->getGroup() + of + ", is damaged: " + why;
 }
 
+// The material that particle template `name` names when no script defines it: the engine
+// then makes one of that name, blank, as it reads the template, and draws the effect with it
+// without a word. Empty when a script defines it or the engine's own material is meant.
+std::string undefinedMaterial(const std::string& name) {
+    const Ogre::ParticleSystem* effect = Ogre::ParticleSystemManager::getSingleton().getTemplate(name);
+    if (!effect)
+        return "";
+    const std::string& material = effect->getMaterialName();
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    // A lookup in a group falls back to the groups of the global pool.
+    const Ogre::MaterialPtr own = materials.getByName(material, Ogre::RGN_INTERNAL);
+    if (own && own->getGroup() == Ogre::RGN_INTERNAL)
+        return "";
+    const Ogre::MaterialPtr made = materials.getByName(material, effect->getResourceGroupName());
+    return made && !made->getOrigin().empty() ? "" : material;
+}
+
 // The parameter that an engine error says a program does not have; empty for any other error.
 std::string missingParameter(const std::string& error) {
     const std::string before = "Parameter called ";
@@ -301,9 +319,15 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
         std::vector<const Definition*> missing;
         std::vector<std::string> shaders;  // sentences naming the damaged sources of its programs
         std::vector<const Definition*> programs;  // its programs that its own script made
+        std::vector<std::string> references;  // sentences naming what it uses that no script defines
     };
     std::vector<Verdict> verdicts;
     std::vector<const Definition*> lost;
+    std::set<std::string> listedMaterials;
+    for (const Definition& d : mDefinitions) {
+        if (d.kind == "material")
+            listedMaterials.insert(d.name);
+    }
     {
         // What the engine says as it builds a program is kept for the sentence of its source.
         const SVScriptReports::Watch watch(reports);
@@ -314,7 +338,7 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
             // Reading stopped before it came to this script.
             if (!met && stoppedIn && groups.resourceExistsInAnyGroup(script))
                 continue;
-            Verdict verdict{&script, met ? std::optional<std::string>(met->group) : std::nullopt, {}, {}, {}};
+            Verdict verdict{&script, met ? std::optional<std::string>(met->group) : std::nullopt, {}, {}, {}, {}};
             for (const Definition* d : definitions) {
                 const Kind* kind = kindOf(d->kind);
                 if (!kind->origin)
@@ -323,6 +347,14 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
                     verdict.missing.push_back(d);
                     lost.push_back(d);
                     continue;
+                }
+                if (d->kind == "particle_system") {
+                    // A material the list names is its own script's to define, and named as such.
+                    const std::string material = undefinedMaterial(d->name);
+                    if (!material.empty() && !listedMaterials.count(material))
+                        verdict.references.push_back("particle template " + shortened(d->name, kNameBytes) +
+                                                     " names material " + shortened(material, kNameBytes) +
+                                                     ", which no script defines");
                 }
                 if (!kind->program)
                     continue;
@@ -378,6 +410,8 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
         if (!undefined.empty())
             add("Script " + script + " of resource group " + *v.group + " does not define " + undefined +
                 " (is the file damaged?)");
+        if (!v.references.empty())
+            add("Script " + script + " of resource group " + *v.group + " is damaged: " + v.references.front());
         std::vector<std::string> shaders = v.shaders;
         if (shaders.empty()) {
             const std::string error = reports.firstError(*v.script, *v.group);

@@ -520,6 +520,11 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         // Otherwise the engine's refusal of the parameter, which names no file.
         {"particle script with a byte flipped", changed("media/core.particle", "billboard_type point", "billboard_type p\x9fint"),
          "core.particle", nullptr, "Script core.particle" + scriptDamaged + "Invalid billboard_type 'p", ""},
+        // Otherwise the engine makes a blank material of the name, and the effect is drawn with
+        // it without a word.
+        {"particle script naming a material no script defines",
+         changed("media/action.particle", "material action/spark", "material ac\x8bion/spark"), "action.particle",
+         nullptr, "Script action.particle" + scriptDamaged + "particle template ", ""},
         // Without the check at start these end the game only when the play first needs what
         // they lost, or never.
         {"item effects cut in half", cutInHalf("items.particle", itemsHalf), "items.particle", nullptr,
