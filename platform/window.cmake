@@ -1,4 +1,5 @@
-# The program window, its message pump, touch, display mode and message boxes.
+# The program window, its message pump, touch, display mode, message boxes and the link of
+# shaders on its GL context.
 # platform_window_x11 for the programs; platform_window_fake for tests.
 find_package(X11 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS GLX)
@@ -8,12 +9,14 @@ add_library(platform_window_x11 STATIC
   ${CMAKE_CURRENT_LIST_DIR}/x11/X11Window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11/X11DisplayMode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11/X11MessageBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x11/X11ShaderLink.cpp
 )
 target_compile_options(platform_window_x11 PRIVATE ${SOLVANE_WARNINGS})
 target_link_libraries(platform_window_x11 PUBLIC
   X11::X11 X11::Xi X11::Xrandr OpenGL::GLX PkgConfig::XFT)
 
 add_library(platform_window_fake STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/fake/FakeShaderLink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fake/FakeWindow.cpp
 )
 target_compile_options(platform_window_fake PRIVATE ${SOLVANE_WARNINGS})

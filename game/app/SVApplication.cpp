@@ -6,6 +6,7 @@
 #include "game/SVGameData.h"
 #include "game/render/SVHighQualityScripts.h"
 #include "game/render/ResourceLoads.h"
+#include "game/render/ShaderLinks.h"
 #include "game/input/SVInputState.h"
 #include "game/render/SVDeferredPictures.h"
 #include "game/render/SVTextureMipmaps.h"
@@ -392,6 +393,7 @@ void SVApplication::loadResources() {
                     "SVApplication::loadResources");
     loadOverlayFonts();
     loadMeshes();
+    checkShaderLinks();
 }
 
 void SVApplication::createSoundManager() {

@@ -16,8 +16,10 @@
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace Solvane {
@@ -162,13 +164,16 @@ bool names(const std::string& text, const std::string& name) {
     return false;
 }
 
+Ogre::GpuProgramPtr programOf(const SVScriptManifest::Definition& definition) {
+    return programOf(definition.name, definition.kind == "vertex_program" ? Ogre::GPT_VERTEX_PROGRAM
+                                                                          : Ogre::GPT_FRAGMENT_PROGRAM);
+}
+
 // The engine builds a program as its script is read, or here, and says what went wrong only
 // in its log, naming the program.
 std::string shaderFault(const SVScriptReports& reports, const SVScriptManifest::Definition& definition) {
     const Kind* kind = kindOf(definition.kind);
-    const Ogre::GpuProgramPtr program =
-        programOf(definition.name, kind->keyword == std::string("vertex_program") ? Ogre::GPT_VERTEX_PROGRAM
-                                                                                 : Ogre::GPT_FRAGMENT_PROGRAM);
+    const Ogre::GpuProgramPtr program = programOf(definition);
     std::string why;
     if (!program->isLoaded()) {
         try {
@@ -196,6 +201,61 @@ std::string shaderFault(const SVScriptReports& reports, const SVScriptManifest::
     if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(program->getGroup(), source))
         return shader + of + ", is in no resource group (is the file missing?)";
     return shader + " of resource group " + program->getGroup() + of + ", is damaged: " + why;
+}
+
+// The material that particle template `name` names when no script defines it: the engine
+// then makes one of that name, blank, as it reads the template, and draws the effect with it
+// without a word. Empty when a script defines it or the engine's own material is meant.
+std::string undefinedMaterial(const std::string& name) {
+    const Ogre::ParticleSystem* effect = Ogre::ParticleSystemManager::getSingleton().getTemplate(name);
+    if (!effect)
+        return "";
+    const std::string& material = effect->getMaterialName();
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    // A lookup in a group falls back to the groups of the global pool.
+    const Ogre::MaterialPtr own = materials.getByName(material, Ogre::RGN_INTERNAL);
+    if (own && own->getGroup() == Ogre::RGN_INTERNAL)
+        return "";
+    const Ogre::MaterialPtr made = materials.getByName(material, effect->getResourceGroupName());
+    return made && !made->getOrigin().empty() ? "" : material;
+}
+
+// The parameter that an engine error says a program does not have; empty for any other error.
+std::string missingParameter(const std::string& error) {
+    const std::string before = "Parameter called ";
+    const std::size_t at = error.find(before);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + before.size();
+    const std::size_t end = error.find(" does not exist", from);
+    return end == std::string::npos ? "" : error.substr(from, end - from);
+}
+
+// Whether `text` holds `name` as an identifier of its own, not as a part of a longer one.
+bool holdsIdentifier(const std::string& text, const std::string& name) {
+    const auto inIdentifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !inIdentifier(text[at - 1])) && (end == text.size() || !inIdentifier(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// The engine finds a program's parameters in its source. When the script sets a parameter
+// that the source names but the engine did not find there, the source is what is damaged:
+// a stray byte hides a declaration from the engine.
+std::string parameterFault(const SVScriptManifest::Definition& definition, const std::string& error) {
+    const std::string parameter = missingParameter(error);
+    if (parameter.empty())
+        return "";
+    const Ogre::GpuProgramPtr program = programOf(definition);
+    if (!program || program->getSourceFile().empty() || !holdsIdentifier(program->getSource(), parameter) ||
+        program->getDefaultParameters()->_findNamedConstantDefinition(parameter))
+        return "";
+    return "Shader " + shortened(program->getSourceFile(), kNameBytes) + " of resource group " + program->getGroup() +
+           ", the source of " + kindOf(definition.kind)->described + " " + shortened(definition.name, kNameBytes) +
+           " in " + definition.script + ", is damaged: " + quoted(error);
 }
 
 }
@@ -258,9 +318,16 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
         std::optional<std::string> group;  // of the group that came to it; none: no group did
         std::vector<const Definition*> missing;
         std::vector<std::string> shaders;  // sentences naming the damaged sources of its programs
+        std::vector<const Definition*> programs;  // its programs that its own script made
+        std::vector<std::string> references;  // sentences naming what it uses that no script defines
     };
     std::vector<Verdict> verdicts;
     std::vector<const Definition*> lost;
+    std::set<std::string> listedMaterials;
+    for (const Definition& d : mDefinitions) {
+        if (d.kind == "material")
+            listedMaterials.insert(d.name);
+    }
     {
         // What the engine says as it builds a program is kept for the sentence of its source.
         const SVScriptReports::Watch watch(reports);
@@ -271,7 +338,7 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
             // Reading stopped before it came to this script.
             if (!met && stoppedIn && groups.resourceExistsInAnyGroup(script))
                 continue;
-            Verdict verdict{&script, met ? std::optional<std::string>(met->group) : std::nullopt, {}, {}};
+            Verdict verdict{&script, met ? std::optional<std::string>(met->group) : std::nullopt, {}, {}, {}, {}};
             for (const Definition* d : definitions) {
                 const Kind* kind = kindOf(d->kind);
                 if (!kind->origin)
@@ -281,7 +348,18 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
                     lost.push_back(d);
                     continue;
                 }
-                const std::string shader = kind->program ? shaderFault(reports, *d) : std::string();
+                if (d->kind == "particle_system") {
+                    // A material the list names is its own script's to define, and named as such.
+                    const std::string material = undefinedMaterial(d->name);
+                    if (!material.empty() && !listedMaterials.count(material))
+                        verdict.references.push_back("particle template " + shortened(d->name, kNameBytes) +
+                                                     " names material " + shortened(material, kNameBytes) +
+                                                     ", which no script defines");
+                }
+                if (!kind->program)
+                    continue;
+                verdict.programs.push_back(d);
+                const std::string shader = shaderFault(reports, *d);
                 if (!shader.empty())
                     verdict.shaders.push_back(shader);
             }
@@ -332,12 +410,25 @@ void SVScriptManifest::check(SVScriptReports& reports, const std::string& stoppe
         if (!undefined.empty())
             add("Script " + script + " of resource group " + *v.group + " does not define " + undefined +
                 " (is the file damaged?)");
-        for (const std::string& shader : v.shaders)
+        if (!v.references.empty())
+            add("Script " + script + " of resource group " + *v.group + " is damaged: " + v.references.front());
+        std::vector<std::string> shaders = v.shaders;
+        if (shaders.empty()) {
+            const std::string error = reports.firstError(*v.script, *v.group);
+            for (const Definition* d : v.programs) {
+                const std::string shader = parameterFault(*d, error);
+                if (!shader.empty()) {
+                    shaders.push_back(shader);
+                    break;
+                }
+            }
+        }
+        for (const std::string& shader : shaders)
             add(shader);
         // Told either way: a program that could not be built leaves its script with errors
         // about the program's parameters.
         const std::string report = reports.tell(*v.script, *v.group);
-        if (v.shaders.empty() && !follows(report, *v.script))
+        if (shaders.empty() && !follows(report, *v.script))
             add(quoted(report));
     }
     if (stoppedIn && !stopFollows)

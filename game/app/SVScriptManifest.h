@@ -27,16 +27,17 @@ public:
 
     // After the resource groups are initialised, or an engine error stopped them (its
     // description is `stoppedBy`): ends the game (an Ogre exception) naming each listed
-    // script that the engine reported errors in or that does not define all it should, with
-    // the engine's first error, and the source of each listed program that could not be
-    // built; the reports told so are left out of their description from then on. A definition
-    // counts only where its own script made it. An error that names what another script
-    // failed to define is left out for that script, and so is the error that stopped the
-    // reading; otherwise that error is named with the script it was reading. A script a
-    // listener skipped on purpose is not checked, nor one the reading never came to. A script
-    // that no group came to is named only when another listed script was read: when none
-    // was, the resource locations hold the wrong things, which is for the caller to say of
-    // them.
+    // script that the engine reported errors in, that does not define all it should or whose
+    // particle templates name a material that no script defines, with the engine's first
+    // error, and the source of each listed program that could not be built or that hid from
+    // the engine a parameter it declares; the reports told so are left out of their
+    // description from then on. A definition counts only where its own script made it. An
+    // error that names what another script failed to define is left out for that script, and
+    // so is the error that stopped the reading; otherwise that error is named with the script
+    // it was reading. A script a listener skipped on purpose is not checked, nor one the
+    // reading never came to. A script that no group came to is named only when another listed
+    // script was read: when none was, the resource locations hold the wrong things, which is
+    // for the caller to say of them.
     void check(SVScriptReports& reports, const std::string& stoppedBy = "") const;
 
     const std::vector<Definition>& definitions() const { return mDefinitions; }

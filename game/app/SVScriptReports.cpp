@@ -114,6 +114,14 @@ std::string SVScriptReports::tell(const std::string& script, const std::string& 
     return "";
 }
 
+std::string SVScriptReports::firstError(const std::string& script, const std::string& group) const {
+    for (const Report& r : mReports) {
+        if (r.script == script && r.group == group)
+            return r.first;
+    }
+    return "";
+}
+
 const SVScriptReports::Met* SVScriptReports::met(const std::string& script) const {
     for (const Met& m : mMet) {
         if (m.script == script)

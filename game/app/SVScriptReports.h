@@ -55,6 +55,8 @@ public:
     // The sentence of `script` of `group` alone, which describe leaves out from now on; empty
     // when it was not reported.
     std::string tell(const std::string& script, const std::string& group);
+    // The engine's first error in `script` of `group`, as it gave it; empty when it gave none.
+    std::string firstError(const std::string& script, const std::string& group) const;
 
     // A script that a resource group came to, whether read, skipped by a listener or left
     // unfinished when an exception stopped the reading.

@@ -20,6 +20,7 @@
 #include <OgreSkeleton.h>
 #include <OgreSkeletonManager.h>
 #include <OgreSkeletonSerializer.h>
+#include <OgreSubMesh.h>
 #include <OgreTextAreaOverlayElement.h>
 
 #include <array>
@@ -43,7 +44,17 @@ void loadFont(const Ogre::FontPtr& font) {
     try {
         font->load();
     } catch (const Ogre::FileNotFoundException&) {
-        throw;
+        // The engine names the file it looked for, not the script that asked for it: a damaged
+        // name in the font script reads as a missing file.
+        if (font->getOrigin().empty() ||
+            Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(font->getSource()))
+            throw;
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                    "Font " + font->getName() + " of resource group " + font->getGroup() + ", defined in " +
+                        font->getOrigin() + ", is made from " + font->getSource() +
+                        ", which is in no resource group (is the file missing, or its name in " + font->getOrigin() +
+                        " damaged?)",
+                    "loadOverlayFonts");
     } catch (const Ogre::Exception& e) {
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                     "Font " + font->getName() + " of resource group " + font->getGroup() +
@@ -135,6 +146,41 @@ Ogre::String skeletonFault(const Ogre::String& skeleton, const Ogre::String& gro
     return why;
 }
 
+// Keeps a mesh that a file is read into only to see whether it reads whole from loading the
+// skeleton it asks for: that is read on its own.
+class NoSkeleton : public Ogre::MeshSerializerListener {
+public:
+    void processMaterialName(Ogre::Mesh*, Ogre::String*) override {}
+    void processSkeletonName(Ogre::Mesh*, Ogre::String* skeleton) override { skeleton->clear(); }
+    void processMeshCompleted(Ogre::Mesh*) override {}
+};
+
+// A mesh of no manager's, which a file is read into only to see whether it reads whole. Like
+// the skeleton above, it frees what it was given itself.
+class ThrowawayMesh : public Ogre::Mesh {
+public:
+    ThrowawayMesh(const Ogre::String& name, const Ogre::String& group)
+        : Ogre::Mesh(Ogre::MeshManager::getSingletonPtr(), name, 0, group, true) {}
+    ~ThrowawayMesh() override { unloadImpl(); }
+};
+
+// Why the mesh file `mesh` of `group` cannot be read whole, read into a mesh of its own; empty
+// when it can. The engine reads a mesh cut short as far as it goes and draws what it got.
+Ogre::String meshFault(const Ogre::String& mesh, const Ogre::String& group) {
+    Ogre::DataStreamPtr file =
+        std::make_shared<WholeFileStream>(Ogre::ResourceGroupManager::getSingleton().openResource(mesh, group));
+    ThrowawayMesh read(kWholeReadPrefix + mesh, group);
+    NoSkeleton noSkeleton;
+    Ogre::MeshSerializer serializer;
+    serializer.setListener(&noSkeleton);
+    try {
+        serializer.importMesh(file, &read);
+    } catch (const Ogre::Exception& e) {
+        return e.getDescription();
+    }
+    return "";
+}
+
 // Reads each skeleton a mesh asks for before the engine does, and keeps a damaged or missing
 // one from the engine, which would read it as far as it goes or leave the mesh without it
 // and say so only in its log; the fault is told once the mesh is read.
@@ -188,9 +234,34 @@ SkeletonLinks& skeletonLinks() {
     return links;
 }
 
-// Reads `mesh` if it is not yet, naming it when it cannot be read, holds nothing to draw or
-// asks for a skeleton that cannot be read. A file that is not there at all is left to the
-// engine's message, which names it.
+// A vertex assigned to a bone that the skeleton does not have stops the process when the mesh
+// is first drawn: the engine blends it with whatever lies past the skeleton's bones.
+void requireAssignedBones(const Ogre::Mesh& mesh, const char* source) {
+    const Ogre::SkeletonPtr& skeleton = mesh.getSkeleton();
+    if (!skeleton)
+        return;
+    skeleton->load();
+    const std::size_t bones = skeleton->getNumBones();
+    const auto require = [&](const Ogre::Mesh::VertexBoneAssignmentList& assignments) {
+        for (const auto& assignment : assignments) {
+            if (assignment.second.boneIndex < bones)
+                continue;
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                        "Mesh " + mesh.getName() + " of resource group " + mesh.getGroup() + " could not be read" +
+                            kDamaged + "it assigns vertex " + std::to_string(assignment.second.vertexIndex) +
+                            " to bone " + std::to_string(assignment.second.boneIndex) + ", and skeleton " +
+                            skeleton->getName() + " has " + std::to_string(bones) + " bones",
+                        source);
+        }
+    };
+    require(mesh.getBoneAssignments());
+    for (const Ogre::SubMesh* sub : mesh.getSubMeshes())
+        require(sub->getBoneAssignments());
+}
+
+// Reads `mesh` if it is not yet, naming it when it cannot be read whole, holds nothing to draw,
+// asks for a skeleton that cannot be read or assigns a vertex to a bone that it does not have.
+// A file that is not there at all is left to the engine's message, which names it.
 Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, const char* source) {
     Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
     const Ogre::MeshPtr before = meshes.getByName(mesh, group);
@@ -214,7 +285,13 @@ Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, cons
                     "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged +
                         "it holds no sub-mesh",
                     source);
+    const Ogre::String cut = meshFault(mesh, loaded->getGroup());
+    if (!cut.empty())
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                    "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged + cut,
+                    source);
     links.tell(loaded.get(), source);
+    requireAssignedBones(*loaded, source);
     return loaded;
 }
 

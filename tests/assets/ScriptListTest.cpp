@@ -121,6 +121,9 @@ TEST(ScriptList, ToolSplitsNamesAsTheEngineDoes) {
          "material lexer/above\n// between\n\n{\n}\n"
          "material lexer/not_this\nmaterial lexer/but_this\n{\n}\n"
          "abstract material lexer/abstract\n{\n}\n"},
+        // What an import brings in is defined by the script it comes from.
+        {"lexer_import.material",
+         "import lexer/parent from \"lexer.material\"\nmaterial lexer/imported_child : lexer/parent\n{\n}\n"},
         {"lexer.particle", "particle_system \"lexer/particle quoted\"\n{\n}\nparticle_system lexer/particle{}\n"},
         {"lexer.overlay", "overlay lexer/overlay\n{\n}\n"},
         {"lexer.fontdef", "font lexer/font\n{\n    type truetype\n    source none.ttf\n    size 10\n}\n"},
@@ -141,7 +144,7 @@ TEST(ScriptList, ToolSplitsNamesAsTheEngineDoes) {
     const std::set<Definition> read = readByTheEngine(files);
     groups.destroyResourceGroup("ScriptListTest");
 
-    EXPECT_EQ(read.size(), 20u) << "the engine read what the scripts hold";
+    EXPECT_EQ(read.size(), 21u) << "the engine read what the scripts hold";
     const std::set<Definition> inTheList = listed(list);
     for (const Definition& d : read)
         EXPECT_TRUE(inTheList.count(d)) << "not listed: " << std::get<0>(d) << " " << std::get<1>(d) << " " << std::get<2>(d);

@@ -188,6 +188,18 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
            "            vertex_program_ref lost/vp\n            {\n            }\n        }\n    }\n}\n"}},
          "lost.program\tvertex_program\tlost/vp\nuser.material\tmaterial\tuser/one\n", "",
          "Script lost.program" + notDefined + "vertex program lost/vp (is the file damaged?)", "", ""},
+        // The engine makes a blank material for a name that no script defines, and draws the
+        // effect with it; a name that the list gives another script is that script's to define.
+        {"a template naming a material no script defines",
+         {{"refers.particle", "particle_system refers/one\n{\n    material refers/gone\n}\n"}},
+         "refers.particle\tparticle_system\trefers/one\n", "",
+         "Script refers.particle" + isDamaged + "particle template refers/one names material refers/gone, which no "
+         "script defines",
+         "", ""},
+        {"a template naming what another script lost",
+         {{"faded.material", ""}, {"faded.particle", "particle_system faded/one\n{\n    material faded/gone\n}\n"}},
+         "faded.material\tmaterial\tfaded/gone\nfaded.particle\tparticle_system\tfaded/one\n", "",
+         "Script faded.material" + notDefined + "material faded/gone (is the file damaged?)", "", ""},
         // The overlays are read after what they name, and the reading stops at the first name
         // that is not there.
         {"reading stopped by what another script lost",

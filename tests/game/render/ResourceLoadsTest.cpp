@@ -22,6 +22,17 @@ std::string built(const std::string& media) { return TestSupport::readFile(std::
 // Up to and including the first line feed: the serializer's header line, nothing after it.
 std::string headerOnly(const std::string& file) { return file.substr(0, file.find('\n') + 1); }
 
+// The first vertex bone assignment of the sub-meshes with its bone made 65280 (the high byte
+// flipped): the chunk's id 0x4100 and length, little-endian, then the vertex (4 bytes) and the
+// bone (2).
+std::string boneOutOfRange(std::string file) {
+    const std::size_t chunk = file.find(std::string("\x00\x41\x10\x00\x00\x00", 6));
+    EXPECT_NE(chunk, std::string::npos);
+    if (chunk != std::string::npos)
+        file[chunk + 11] = '\xff';
+    return file;
+}
+
 TEST(ResourceLoads, EveryMeshOfTheDataSetReadsWhole) {
     TestSupport::HeadlessOgre::get();
     EXPECT_NO_THROW(Solvane::loadMeshes());
@@ -58,6 +69,16 @@ TEST(ResourceLoads, DamagedMeshOrSkeletonIsNamed) {
         {"skeleton missing", mesh, nullptr, "",
          "Skeleton baller.skeleton" + asksFor + ofMesh("skeleton missing") +
              " asks for, is in no resource group (is the file missing?)"},
+        // Drawn, it would be blended with whatever lies past the skeleton's bones.
+        {"vertex assigned to a bone the skeleton lacks", boneOutOfRange(mesh), "baller.skeleton", skeleton,
+         "Mesh vertex assigned to a bone the skeleton lacks.mesh of resource group " + group +
+             " could not be read (is the file damaged?): it assigns vertex "},
+        // Otherwise read as far as it goes, and drawn so.
+        {"mesh halved", mesh.substr(0, mesh.size() / 2), "baller.skeleton", skeleton,
+         "Mesh mesh halved.mesh of resource group " + group + " could not be read (is the file damaged?): it is cut short"},
+        {"mesh one byte short", mesh.substr(0, mesh.size() - 1), "baller.skeleton", skeleton,
+         "Mesh mesh one byte short.mesh of resource group " + group +
+             " could not be read (is the file damaged?): it is cut short"},
         {"mesh cut after its header", headerOnly(mesh), nullptr, "",
          "Mesh mesh cut after its header.mesh of resource group " + group +
              " could not be read (is the file damaged?): it holds no sub-mesh"},

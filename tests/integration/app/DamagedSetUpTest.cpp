@@ -228,7 +228,7 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
              const std::string mesh = readFile(path);
              writeFile(path, mesh.substr(0, mesh.size() / 2));
          },
-         ": the mesh has no skeleton"},
+         "Mesh solvane.mesh of resource group General could not be read (is the file damaged?): it is cut short"},
         {"no HUD overlay", renameOverlay("action/display", "action/display_gone"),
          "Could not find overlay action/display"},
         {"no on-screen control overlay", renameOverlay("control", "control_gone"),
@@ -244,9 +244,7 @@ TEST(DamagedSetUp, DamagedPlayNeedsAreNamed) {
         Cleanup cleanup{result};
         expectRefusedStart(result, c.message);
         if (std::string(c.name).find("mesh") != std::string::npos) {
-            EXPECT_NE(result.stderrText.find("Mesh solvane.mesh of resource group General has no animation"),
-                      std::string::npos)
-                << result.stderrText;
+            EXPECT_EQ(result.stderrText.find("has no animation"), std::string::npos) << result.stderrText;
             EXPECT_EQ(result.stderrText.find("Entity is not animated"), std::string::npos);
         }
     }
@@ -265,15 +263,15 @@ TEST(DamagedSetUp, DamagedEnemyMeshIsNamedBeforeThePlay) {
         {"boss skeleton removed", [](const std::string& root) { fs::remove(dataPath(root, "media/boss.skeleton")); },
          "Skeleton boss.skeleton, which mesh boss.mesh of resource group General asks for, is in no resource group "
          "(is the file missing?)"},
-        // The half that is left holds no link to the skeleton.
+        // Read as far as it goes, the half would hold no link to the skeleton, and the mesh be
+        // blamed for the animations it lacks.
         {"boss mesh cut in half",
          [](const std::string& root) {
              const std::string path = dataPath(root, "media/boss.mesh");
              const std::string mesh = readFile(path);
              writeFile(path, mesh.substr(0, mesh.size() / 2));
          },
-         "Mesh boss.mesh of resource group General has no animation Walk: the mesh has no skeleton (is the file "
-         "damaged?), needed by the enemies of the stages"},
+         "Mesh boss.mesh of resource group General could not be read (is the file damaged?): it is cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,6 +424,19 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
             writeFile(path, bytes.substr(0, bytes.find('\n') + 1));
         };
     };
+    // The bone of the first vertex bone assignment of `media`'s sub-meshes made 65280 (its high
+    // byte flipped): the id 0x4100 and the length of such a chunk, little-endian, then the
+    // vertex (4 bytes) and the bone (2).
+    const auto boneOutOfRange = [](const std::string& media) {
+        return [media](const std::string& root) {
+            const std::string path = dataPath(root, "media/" + media);
+            std::string bytes = readFile(path);
+            const std::size_t chunk = bytes.find(std::string("\x00\x41\x10\x00\x00\x00", 6));
+            ASSERT_NE(chunk, std::string::npos);
+            bytes[chunk + 11] = '\xff';
+            writeFile(path, bytes);
+        };
+    };
     const std::string scriptDamaged = " of resource group General is damaged: ";
     const std::string doesNotDefine = " of resource group General does not define ";
     const std::string manifestDamaged =
@@ -461,6 +472,13 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         {"barrier mesh cut after its header", headerOnly("barrier.mesh"), "barrier.mesh", "0",
          "Mesh barrier.mesh of resource group General could not be read (is the file damaged?): it holds no sub-mesh",
          ""},
+        // Otherwise read as far as it goes and drawn so, without a word.
+        {"barrier mesh halved", halved("barrier.mesh"), "barrier.mesh", nullptr,
+         "Mesh barrier.mesh of resource group General could not be read (is the file damaged?): it is cut short", ""},
+        // Otherwise the process stops when the first of its enemies is drawn.
+        {"enemy mesh assigning a vertex to a bone its skeleton lacks", boneOutOfRange("cuber.mesh"), "cuber.mesh",
+         nullptr,
+         "Mesh cuber.mesh of resource group General could not be read (is the file damaged?): it assigns vertex ", ""},
         // Otherwise blamed on the mesh as the stage is made, or, cut short, read without a word.
         {"enemy skeleton emptied", emptied("baller.skeleton"), "baller.skeleton", "0", skeletonDamaged, ""},
         {"enemy skeleton cut after its header", headerOnly("baller.skeleton"), "baller.skeleton", "0",
@@ -474,6 +492,15 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          "Font SVFontBold of resource group General could not be made from DejaVuSans-Bold.ttf (is the file "
          "damaged?): ",
          "", false, true},
+        // Otherwise the engine's words for a file it cannot find, which leave the font script
+        // out.
+        {"font definition with a byte flipped in a source name",
+         changed("media/fonts.fontdef", "source DejaVuSans-Bold.ttf", "source DejaV\x8aSans-Bold.ttf"), "fonts.fontdef",
+         nullptr, "Font SVFontBold of resource group General, defined in fonts.fontdef, is made from DejaV", ""},
+        {"title font removed", removed("DejaVuSans-Bold.ttf"), "DejaVuSans-Bold.ttf", nullptr,
+         "Font SVFontBold of resource group General, defined in fonts.fontdef, is made from DejaVuSans-Bold.ttf, "
+         "which is in no resource group (is the file missing, or its name in fonts.fontdef damaged?)",
+         ""},
         {"particle script cut inside a template",
          cutAfterOpening("action.particle", "particle_system solvane/powder", particleCut), "action.particle", "0",
          "Script action.particle" + scriptDamaged, particleCut},
@@ -493,6 +520,11 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         // Otherwise the engine's refusal of the parameter, which names no file.
         {"particle script with a byte flipped", changed("media/core.particle", "billboard_type point", "billboard_type p\x9fint"),
          "core.particle", nullptr, "Script core.particle" + scriptDamaged + "Invalid billboard_type 'p", ""},
+        // Otherwise the engine makes a blank material of the name, and the effect is drawn with
+        // it without a word.
+        {"particle script naming a material no script defines",
+         changed("media/action.particle", "material action/spark", "material ac\x8bion/spark"), "action.particle",
+         nullptr, "Script action.particle" + scriptDamaged + "particle template ", ""},
         // Without the check at start these end the game only when the play first needs what
         // they lost, or never.
         {"item effects cut in half", cutInHalf("items.particle", itemsHalf), "items.particle", nullptr,
@@ -522,6 +554,24 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          "stages_border.vert", nullptr,
          "Shader stages_border.vert" + shaderDamaged + "vertex program stages/border/vp in stages.program, is damaged: ",
          ""},
+        // The engine then finds no declaration of a parameter that the program script sets.
+        {"fragment shader with a byte flipped before a declaration",
+         changed("media/stages_border.frag", "grid;\nuniform sampler2D rim;", "grid;\xf5uniform sampler2D rim;"),
+         "stages_border.frag", nullptr,
+         "Shader stages_border.frag" + shaderDamaged +
+             "fragment program stages/border/fp in stages.program, is damaged: ",
+         ""},
+        // Without its main function a shader still compiles, and the pass is drawn without it
+        // once the engine fails to link it, without a word.
+        {"vertex shader cut in half", halved("stages_border.vert"), "stages_border.vert", nullptr,
+         "Shader stages_border.vert" + shaderDamaged +
+             "vertex program stages/border/vp in stages.program, is damaged: it does not link with stages_border.frag: ",
+         ""},
+        {"bloom vertex shader with its main renamed", changed("media/action_bloom_quad.vert", "void main", "void mane"),
+         "action_bloom_quad.vert", nullptr,
+         "Shader action_bloom_quad.vert" + shaderDamaged +
+             "vertex program action/bloom/quadVP in action_bloom.program, is damaged: it does not link with ",
+         "", true},
         {"bloom vertex shader emptied", emptied("action_bloom_quad.vert"), "action_bloom_quad.vert", nullptr,
          "Shader action_bloom_quad.vert" + shaderDamaged +
              "vertex program action/bloom/quadVP in action_bloom.program, is damaged: ",
