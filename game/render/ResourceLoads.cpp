@@ -285,7 +285,8 @@ Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, cons
                     "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged +
                         "it holds no sub-mesh",
                     source);
-    const Ogre::String cut = meshFault(mesh, loaded->getGroup());
+    // A mesh the engine makes itself (a prefab) has no file to read.
+    const Ogre::String cut = loaded->isManuallyLoaded() ? Ogre::String() : meshFault(mesh, loaded->getGroup());
     if (!cut.empty())
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                     "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged + cut,
