@@ -454,8 +454,8 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         std::string message;      // once on stderr and in the log, on the line that ends the game
         std::string where;        // the script's file and line, after the message on its line
         bool highQuality = false;
-        // The engine's font load leaves FreeType's library unfreed when the face cannot be
-        // opened. FreeType's frames stop the sanitizer's fast unwinder, and the leak is
+        // The engine's font load leaves FreeType's library unfreed when the font's file cannot
+        // be found or its face opened. FreeType's frames stop the sanitizer's fast unwinder, and the leak is
         // suppressed by the FreeType entry it goes through only when the whole stack is seen.
         bool unwindFully = false;
     };
@@ -496,11 +496,12 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         // out.
         {"font definition with a byte flipped in a source name",
          changed("media/fonts.fontdef", "source DejaVuSans-Bold.ttf", "source DejaV\x8aSans-Bold.ttf"), "fonts.fontdef",
-         nullptr, "Font SVFontBold of resource group General, defined in fonts.fontdef, is made from DejaV", ""},
+         nullptr, "Font SVFontBold of resource group General, defined in fonts.fontdef, is made from DejaV", "", false,
+         true},
         {"title font removed", removed("DejaVuSans-Bold.ttf"), "DejaVuSans-Bold.ttf", nullptr,
          "Font SVFontBold of resource group General, defined in fonts.fontdef, is made from DejaVuSans-Bold.ttf, "
          "which is in no resource group (is the file missing, or its name in fonts.fontdef damaged?)",
-         ""},
+         "", false, true},
         {"particle script cut inside a template",
          cutAfterOpening("action.particle", "particle_system solvane/powder", particleCut), "action.particle", "0",
          "Script action.particle" + scriptDamaged, particleCut},
