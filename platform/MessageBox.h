@@ -4,7 +4,8 @@
 
 // A plain modal message box with an OK button. The text always goes to stderr as well.
 // With SOLVANE_NO_MESSAGE_BOX=1 in the environment (tests), or when no box can be shown,
-// only stderr gets it and the call returns at once.
+// only stderr gets it and the call returns at once. A signal that closes the program's windows
+// (closeWindowsOnSignals, Window.h) ends the box as its OK does, and after one no box shows.
 namespace Platform {
 
 enum class MessageBoxIcon { None, Error };

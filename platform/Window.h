@@ -51,9 +51,20 @@ Window* createWindow(const std::string& className, const std::string& caption,
 
 NativeWindowId nativeWindowId(const Window* window);
 
-// True once a Close message for the window has gone through defaultWindowProcedure: the
-// window is then gone as far as the program is concerned.
+// True once a Close message for the window has gone through defaultWindowProcedure, or once
+// a signal has closed the windows (closeWindowsOnSignals): the window is then gone as far as
+// the program is concerned. False for null.
 bool isWindowClosed(const Window* window);
+
+// SIGTERM, SIGINT and SIGHUP (a desktop that logs out, Ctrl+C in the terminal, a closed
+// terminal) close the program's windows as the user's close does: from the first one on,
+// isWindowClosed answers true for every window and a message box ends as its OK does. A
+// second one ends the process at once, as the signal would have without us.
+void closeWindowsOnSignals();
+// The signal that closed the windows; 0 while none has come.
+int closingSignal();
+// For tests: forgets the signal that came and puts the system's handlers back.
+void forgetClosingSignal();
 
 // Takes the window off the screen without destroying it: for work the program still does
 // after its last frame, which must not leave a frozen picture standing. Null does nothing.

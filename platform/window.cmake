@@ -5,7 +5,10 @@ find_package(X11 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS GLX)
 pkg_check_modules(XFT REQUIRED IMPORTED_TARGET xft)
 
-add_library(platform_window_x11 STATIC
+# Both backends close their windows on the same signals.
+set(window_common ${CMAKE_CURRENT_LIST_DIR}/window/ClosingSignals.cpp)
+
+add_library(platform_window_x11 STATIC ${window_common}
   ${CMAKE_CURRENT_LIST_DIR}/x11/X11Window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11/X11DisplayMode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11/X11MessageBox.cpp
@@ -15,7 +18,7 @@ target_compile_options(platform_window_x11 PRIVATE ${SOLVANE_WARNINGS})
 target_link_libraries(platform_window_x11 PUBLIC
   X11::X11 X11::Xi X11::Xrandr OpenGL::GLX PkgConfig::XFT)
 
-add_library(platform_window_fake STATIC
+add_library(platform_window_fake STATIC ${window_common}
   ${CMAKE_CURRENT_LIST_DIR}/fake/FakeShaderLink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fake/FakeWindow.cpp
 )

@@ -1,12 +1,13 @@
 #include "game/app/SVApplication.h"
 
 #include "game/scenes/SVActionFrameListener.h"
-#include "game/app/SVDebugText.h"
+#include "game/scenes/SVDebugText.h"
 #include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
 #include "game/render/SVHighQualityScripts.h"
 #include "game/render/ResourceLoads.h"
 #include "game/render/ShaderLinks.h"
+#include "game/input/SVInputDevices.h"
 #include "game/input/SVInputState.h"
 #include "game/render/SVDeferredPictures.h"
 #include "game/render/SVTextureMipmaps.h"
@@ -58,14 +59,6 @@ const char* const kScriptManifestFile = "scripts.manifest";
 const char* const kPluginsFile = "Plugins.cfg";
 const char* const kLogFile = "Ogre.log";
 const char* const kFixedFrameTimeVariable = "SOLVANE_FIXED_FRAME_TIME";
-
-// The loop ends on the escape flag. A turn to portrait during play holds it raised for good,
-// and so does a signal to end.
-bool escapeRequested() {
-    if (displayTurnedDuringPlay() || terminationRequested())
-        inputState.escape = true;
-    return inputState.escape;
-}
 
 void pumpMessages() {
     Platform::Message message;
@@ -261,8 +254,10 @@ void SVApplication::run(bool highQuality) {
         checkCompositor(renderWindow->getViewport(0), kBloomCompositor);
     createFrameListener();
 
+    // The loop ends on the escape flag, which a closed window raises (closed by the player or
+    // by a signal to end), and which a turn to portrait during play holds raised for good.
     SVGameData* record = SVGameData::getSingleton();
-    while (!escapeRequested()) {
+    while (!(inputState.escape || escapeHeld())) {
         currentListener->createScene(sceneManager);
         renderScene();
 
@@ -287,6 +282,7 @@ void SVApplication::run(bool highQuality) {
         if (!currentListener)
             break;
     }
+    logTermination();
 }
 
 bool SVApplication::configure() {
@@ -402,6 +398,9 @@ void SVApplication::createSoundManager() {
 }
 
 void SVApplication::createFrameListener() {
+    // Ogre's own "WINDOW" attribute is 0 for a window it did not make: the devices read the
+    // program window, and every scene ends once it is closed.
+    SVInputDevices::get().open(gameWindow);
     currentListener = createActionTestEntry(renderWindow, camera);
     if (!currentListener)
         currentListener = new SVOpeningFrameListener(renderWindow, camera);

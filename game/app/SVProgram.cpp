@@ -1,7 +1,7 @@
 #include "game/app/SVProgram.h"
 
 #include "game/app/SVApplication.h"
-#include "game/app/SVDebugText.h"
+#include "game/scenes/SVDebugText.h"
 #include "game/app/SVTermination.h"
 #include "game/input/SVInputDevices.h"
 #include "game/input/SVInputState.h"
@@ -15,8 +15,11 @@
 #include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <fstream>
 #include <iostream>
+#include <typeinfo>
 #include <vector>
 
 namespace Solvane {
@@ -40,19 +43,51 @@ void appendRotationApology() {
                 << "ゲーム中に画面を回転させないでください。お手数をお掛けします。";
 }
 
-// A failed start is never reported as success: the whole description goes to stderr, once
-// and with its control bytes escaped, and to the engine log (or, before the engine has a log,
-// straight into "Ogre.log"), where the log's own echo to the terminal is held back.
-void reportFatal(const std::string& description) {
-    std::cerr << rules::terminalSafe(description) << std::endl;
+// A failed start is never reported as success: the player's line goes to stderr, once and
+// with its control bytes escaped, and the whole description to the engine log (or, before
+// the engine has a log, straight into "Ogre.log"), where the log's own echo to the terminal
+// is held back.
+void reportFatal(const FatalReport& report) {
+    std::cerr << rules::terminalSafe(report.shown) << std::endl;
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) {
-        log->logMessage(description, Ogre::LML_CRITICAL, true);
+        log->logMessage(report.logged, Ogre::LML_CRITICAL, true);
     } else {
         std::ofstream file("Ogre.log", std::ios::app);
-        file << description << "\n";
+        file << report.logged << "\n";
     }
 }
 
+std::string typeName(const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}
+
+}
+
+// The player can act on the description alone; the class, the function and the source
+// position of the build are for whoever reads the log.
+FatalReport fatalReport(const std::exception_ptr& failure) {
+    FatalReport report{"Unknown exception", "Unknown exception"};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Ogre::Exception& e) {
+        report = {e.getDescription(), e.getFullDescription()};
+    } catch (const OIS::Exception& e) {
+        const std::string text = e.eText ? e.eText : "";
+        report = {text, "OIS exception: " + text + " in " + (e.eFile ? e.eFile : "?") + " line " +
+                            std::to_string(e.eLine)};
+    } catch (const std::exception& e) {
+        report = {e.what(), typeName(e) + ": " + e.what()};
+    } catch (...) {
+    }
+    // An exception that describes nothing still says what it was.
+    if (report.shown.empty())
+        report.shown = report.logged;
+    return report;
 }
 
 std::string displayRefusal(const Platform::DisplayMode& mode) {
@@ -93,7 +128,7 @@ long windowProc(const Platform::Message& message) {
             // Minimised, not turned.
         } else {
             appendRotationApology();
-            inputState.escape = true;
+            holdEscape();
         }
         return 0;
     }
@@ -139,7 +174,7 @@ int programMain(const std::string& commandLine) {
     // Without a display the engine's render system fails inside its own start-up: say so first.
     std::string noDisplay;
     if (!Platform::windowSystemAvailable(noDisplay)) {
-        reportFatal(noDisplay);
+        reportFatal({noDisplay, noDisplay});
         return 1;
     }
 
@@ -161,27 +196,22 @@ int programMain(const std::string& commandLine) {
 
     gameApplication = new SVApplication();
     const bool highQuality = !commandLine.empty();
-    bool failed = true;
-    std::string fatal;
+    bool failed = false;
+    FatalReport fatal;
     try {
         gameApplication->run(highQuality);
-        failed = false;
-    } catch (const Ogre::Exception& e) {
-        fatal = e.getFullDescription();
-    } catch (const OIS::Exception& e) {
-        fatal = std::string("OIS exception: ") + e.eText + " in " + e.eFile + " line " +
-                std::to_string(e.eLine);
-    } catch (const std::exception& e) {
-        fatal = std::string("Exception: ") + e.what();
     } catch (...) {
-        fatal = "Unknown exception";
+        failed = true;
+        fatal = fatalReport(std::current_exception());
     }
     if (failed) {
         // The check at start names the data set's own damaged scripts; any other, or one read
         // before the set-up failed, surfaces as what it failed to define: name it as well.
         const std::string scripts = gameApplication->damagedScripts();
-        if (!scripts.empty())
-            fatal += ". " + scripts;
+        if (!scripts.empty()) {
+            fatal.shown += ". " + scripts;
+            fatal.logged += ". " + scripts;
+        }
         reportFatal(fatal);
     }
 
@@ -193,7 +223,7 @@ int programMain(const std::string& commandLine) {
     // once the engine and the input devices are closed. The keyboard is never grabbed, so the
     // box gets it as any window would.
     if (failed)
-        Platform::showMessageWindow("", rules::terminalSafe(fatal), Platform::MessageBoxIcon::Error);
+        Platform::showMessageWindow("", rules::terminalSafe(fatal.shown), Platform::MessageBoxIcon::Error);
 
     reportRotationAtExit();
     return failed ? 1 : 0;

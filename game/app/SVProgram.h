@@ -3,6 +3,7 @@
 #include "platform/DisplayMode.h"
 #include "platform/Window.h"
 
+#include <exception>
 #include <sstream>
 #include <string>
 
@@ -20,7 +21,7 @@ extern Platform::Window* gameWindow;
 extern SVApplication* gameApplication;
 
 // True once the display was turned to portrait while the game ran. The escape request this
-// makes is for good: the input poll must keep the escape flag raised while this holds.
+// makes is for good: it holds the escape flag raised (holdEscape).
 bool displayTurnedDuringPlay();
 
 // The text shown when the program refuses to start on this display (taller than wide), or
@@ -34,6 +35,17 @@ long readTouchInput(Platform::Window* window, unsigned count, Platform::TouchInp
 // portrait mode the user turned it to and shows the collected messages. Nothing while
 // errorStream is empty.
 void reportRotationAtExit();
+
+// What an exception that ends the program says: `shown` to the player (stderr and the
+// message box), its description alone; `logged` to "Ogre.log", whole, with the exception's
+// class and, where it has them, the function and the source position.
+struct FatalReport {
+    std::string shown;
+    std::string logged;
+};
+// For any exception at all: the engine's, the input library's, the standard library's or
+// another.
+FatalReport fatalReport(const std::exception_ptr& failure);
 
 // The whole program. Any non-empty command line means high quality. Returns the exit status.
 int programMain(const std::string& commandLine);

@@ -1,5 +1,7 @@
 #include "game/app/SVTermination.h"
 
+#include "platform/Window.h"
+
 #include <OgreLogManager.h>
 
 #include <csignal>
@@ -10,49 +12,29 @@ namespace Solvane {
 
 namespace {
 
-const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-volatile std::sig_atomic_t caught = 0;
 bool said = false;
-
-extern "C" void onTermination(int number) {
-    if (caught) {
-        // Asked twice: the system's own end, at once.
-        std::signal(number, SIG_DFL);
-        std::raise(number);
-        return;
-    }
-    caught = number;
-}
 
 }
 
 void catchTerminationSignals() {
-    struct sigaction action {};
-    action.sa_handler = onTermination;
-    sigemptyset(&action.sa_mask);
-    // A wait for the lock or a message goes on after the signal: the game's own loop ends.
-    action.sa_flags = SA_RESTART;
-    for (int number : kSignals)
-        sigaction(number, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    Platform::closeWindowsOnSignals();
 }
 
-bool terminationRequested() {
-    const int number = caught;
-    if (number && !said) {
-        said = true;
-        if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-            log->logMessage("Signal " + std::to_string(number) + " (" + strsignal(number) +
-                                "): the game ends as when its window is closed",
-                            Ogre::LML_CRITICAL);
-    }
-    return number != 0;
+void logTermination() {
+    const int number = Platform::closingSignal();
+    if (!number || said)
+        return;
+    said = true;
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logMessage("Signal " + std::to_string(number) + " (" + strsignal(number) +
+                            "): the game ends as when its window is closed",
+                        Ogre::LML_CRITICAL);
 }
 
 void resetTerminationForTests() {
-    for (int number : kSignals)
-        std::signal(number, SIG_DFL);
-    caught = 0;
+    Platform::forgetClosingSignal();
+    std::signal(SIGPIPE, SIG_DFL);
     said = false;
 }
 

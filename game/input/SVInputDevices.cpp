@@ -1,5 +1,7 @@
 #include "game/input/SVInputDevices.h"
 
+#include "platform/Window.h"
+
 #include <OgreLogManager.h>
 #include <ois/OISInputManager.h>
 #include <ois/OISJoyStick.h>
@@ -14,7 +16,11 @@ SVInputDevices& SVInputDevices::get() {
     return devices;
 }
 
-void SVInputDevices::open(unsigned long windowId) {
+void SVInputDevices::open(Platform::Window* window) {
+    if (!window || mWindow)
+        return;
+    mWindow = window;
+    const Platform::NativeWindowId windowId = Platform::nativeWindowId(window);
     if (mInputManager || mKeyboard || windowId == 0)
         return;
     OIS::ParamList params;
@@ -43,13 +49,15 @@ void SVInputDevices::close() {
     mInputManager = nullptr;
     mKeyboard = nullptr;
     mJoystick = nullptr;
+    mWindow = nullptr;
 }
 
-void SVInputDevices::useDevices(OIS::Keyboard* keyboard, OIS::JoyStick* joystick) {
+void SVInputDevices::useDevices(OIS::Keyboard* keyboard, OIS::JoyStick* joystick, Platform::Window* window) {
     if (mInputManager)
         close();
     mKeyboard = keyboard;
     mJoystick = joystick;
+    mWindow = window;
 }
 
 }

@@ -4,6 +4,22 @@ namespace Solvane {
 
 SVInputState inputState;
 
-void resetInputState() { inputState = SVInputState(); }
+namespace {
+
+bool escapeIsHeld = false;
+
+}
+
+void holdEscape() {
+    escapeIsHeld = true;
+    inputState.escape = true;
+}
+
+bool escapeHeld() { return escapeIsHeld; }
+
+void resetInputState() {
+    inputState = SVInputState();
+    escapeIsHeld = false;
+}
 
 }

@@ -17,7 +17,13 @@ struct SVInputState {
 
 extern SVInputState inputState;
 
-// Clears every flag, as at program start. For tests that run several scenes in one process.
+// Raises escape for good (a turn to portrait during play ends the game, whatever the keys
+// say next): the input poll and the scene loop keep it raised from then on.
+void holdEscape();
+bool escapeHeld();
+
+// Clears every flag and the hold, as at program start. For tests that run several scenes in
+// one process.
 void resetInputState();
 
 }

@@ -1,7 +1,7 @@
 #include "game/scenes/SVActionFrameListener.h"
 
 #include "game/render/HDRListener.h"
-#include "game/app/SVDebugText.h"
+#include "game/scenes/SVDebugText.h"
 #include "game/SVGameData.h"
 #include "game/input/SVInputState.h"
 #include "game/scenes/SVResultFrameListener.h"

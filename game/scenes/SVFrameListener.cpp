@@ -1,10 +1,8 @@
 #include "game/scenes/SVFrameListener.h"
 
-#include "game/app/SVDebugText.h"
+#include "game/scenes/SVDebugText.h"
 #include "game/SVGameData.h"
 #include "game/input/SVInputDevices.h"
-#include "game/app/SVProgram.h"
-#include "game/app/SVTermination.h"
 #include "game/render/Screenshot.h"
 #include "game/input/TouchPoint.h"
 #include "game/rules/Fades.h"
@@ -93,10 +91,7 @@ Ogre::Overlay* requireOverlay(const Ogre::String& name, const char* source) {
 
 SVFrameListener::SVFrameListener(Ogre::RenderWindow* window, Ogre::Camera* camera)
     : camera(camera), renderWindow(window) {
-    SVInputDevices& devices = SVInputDevices::get();
-    // Ogre's own "WINDOW" attribute is 0 for a window it did not make: ask the platform.
-    if (gameWindow)
-        devices.open(Platform::nativeWindowId(gameWindow));
+    const SVInputDevices& devices = SVInputDevices::get();
     inputManager = devices.inputManager();
     keyboard = devices.keyboard();
     joystick = devices.joystick();
@@ -121,14 +116,14 @@ SVFrameListener::~SVFrameListener() {}
 
 void SVFrameListener::createScene(Ogre::SceneManager*) {}
 
-// The order of one frame of every scene: window closed (or a signal to end), devices
-// captured, flags rewritten, debug camera moved, fade curtain, statistics. Scenes run their own
-// rules after this.
+// The order of one frame of every scene: window closed, devices captured, flags rewritten,
+// debug camera moved, fade curtain, statistics. Scenes run their own rules after this.
 bool SVFrameListener::frameEnded(const Ogre::FrameEvent& event) {
     const Ogre::Real dt = rules::frameSeconds(event.timeSinceLastFrame);
 
-    if ((renderWindow && renderWindow->isClosed()) || (gameWindow && Platform::isWindowClosed(gameWindow)) ||
-        terminationRequested()) {
+    // The engine's render window never reports a close of a window it did not make: the
+    // program window does, for the player's close and for a signal to end alike.
+    if (Platform::isWindowClosed(SVInputDevices::get().window())) {
         inputState.escape = true;
         SVGameData::getSingleton()->nextListener = nullptr;
         return false;
@@ -187,7 +182,7 @@ bool SVFrameListener::processUnbufferedKeyInput(const Ogre::FrameEvent&) {
     }
     inputState = rules::mapInput(raw);
     // A turn to portrait ends the play for good: the next poll must not take it back.
-    if (displayTurnedDuringPlay())
+    if (escapeHeld())
         inputState.escape = true;
 
     if (keyboard) {

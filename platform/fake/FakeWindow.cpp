@@ -117,7 +117,9 @@ NativeWindowId nativeWindowId(const Window* window) {
     return window ? static_cast<NativeWindowId>(window->index + 1) : 0;
 }
 
-bool isWindowClosed(const Window* window) { return window && window->closed; }
+bool isWindowClosed(const Window* window) {
+    return window && (window->closed || closingSignal() != 0);
+}
 
 void hideWindow(Window* window) {
     if (window)

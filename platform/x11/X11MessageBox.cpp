@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
@@ -207,6 +208,10 @@ void runBox(Display* d, const std::string& caption, const std::vector<std::strin
     bool done = false;
     bool focused = false;
     while (!done) {
+        // A signal to end closes the box as its OK does; the poll below wakes at least every
+        // tenth of a second to see it.
+        if (closingSignal() != 0)
+            break;
         XEvent ev;
         if (!XPending(d)) {
             pollfd p{ConnectionNumber(d), POLLIN, 0};
@@ -264,7 +269,7 @@ void showMessageBox(const std::string& caption, const std::string& text, Message
 
 void showMessageWindow(const std::string& caption, const std::string& text, MessageBoxIcon icon,
                        bool systemModal) {
-    if (boxesDisabled())
+    if (boxesDisabled() || closingSignal() != 0)
         return;
     Display* d = XOpenDisplay(nullptr);
     if (!d)

@@ -403,7 +403,7 @@ NativeWindowId nativeWindowId(const Window* window) {
 }
 
 bool isWindowClosed(const Window* window) {
-    return window && window->closed;
+    return window && (window->closed || closingSignal() != 0);
 }
 
 void hideWindow(Window* window) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/SVDebugText.h"
+#include "game/scenes/SVDebugText.h"
 #include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
 #include "game/input/SVInputDevices.h"

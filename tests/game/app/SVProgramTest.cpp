@@ -1,17 +1,22 @@
 #include "game/app/SVProgram.h"
 
 #include "game/app/SVApplication.h"
-#include "game/app/SVDebugText.h"
+#include "game/scenes/SVDebugText.h"
 #include "game/input/SVInputState.h"
 #include "game/input/TouchPoint.h"
 #include "platform/fake/FakeWindow.h"
 #include "tests/support/HeadlessOgre.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDir.h"
 
+#include <OIS/OISException.h>
+#include <OgreException.h>
 #include <OgreRenderWindow.h>
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -156,22 +161,78 @@ TEST_F(ProgramTest, NoDisplayEndsWithItsNameBeforeAnythingElse) {
 
 // Started from the launcher nobody reads stderr: a failed run is also shown in a box, after
 // the engine has shut down, while stderr gets the message once.
+// The player sees the description alone, on stderr and in the box; the log keeps the class,
+// the function and the source position.
 TEST_F(ProgramTest, AFailedRunIsShownInABoxAsWellAsOnStderr) {
     TestSupport::ScratchDir scratch;  // holds no "Plugins.cfg"
     Platform::Fake::reset();
+    TestSupport::LogCapture log;
     testing::internal::CaptureStderr();
     EXPECT_EQ(programMain(""), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string message = "Cannot read \"Plugins.cfg\": No such file or directory";
-    const std::size_t first = err.find(message);
-    ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_EQ(err.find(message, first + 1), std::string::npos) << err;
+    EXPECT_EQ(err, message + "\n");
     ASSERT_EQ(Platform::Fake::messageBoxes().size(), 1u);
     const auto& box = Platform::Fake::messageBoxes()[0];
     EXPECT_EQ(box.caption, "");
-    EXPECT_NE(box.text.find(message), std::string::npos) << box.text;
+    EXPECT_EQ(box.text, message);
     EXPECT_EQ(box.icon, Platform::MessageBoxIcon::Error);
     EXPECT_EQ(gameApplication, nullptr);
+    EXPECT_TRUE(log.contains("FileNotFoundException: " + message + " in SVApplication::run at ")) << log.text();
+    EXPECT_TRUE(log.contains("SVApplication.cpp (line ")) << log.text();
+}
+
+namespace {
+
+template <typename Throw>
+std::exception_ptr thrown(Throw throwIt) {
+    try {
+        throwIt();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+}
+
+TEST(FatalReport, ThePlayerSeesTheDescriptionAndTheLogKeepsTheWhole) {
+    struct Case {
+        const char* name;
+        std::exception_ptr failure;
+        std::string shown;
+        std::vector<std::string> logged;  // parts of the logged text
+    };
+    const Case cases[] = {
+        {"engine",
+         thrown([] {
+             OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "Sky box material 'water' not found",
+                         "SVScriptManifest::check");
+         }),
+         "Sky box material 'water' not found",
+         {"ItemIdentityException: Sky box material 'water' not found in SVScriptManifest::check at ",
+          std::string(__FILE__) + " (line "}},
+        {"engine, no description",
+         thrown([] { OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, "", "SVApplication::run"); }),
+         "",  // the whole line, as nothing else says what it was
+         {"InternalErrorException:  in SVApplication::run"}},
+        {"input library",
+         thrown([] { throw OIS::Exception(OIS::E_InputDeviceNonExistant, "No keyboard found", 42, "/src/ois/X11Input.cpp"); }),
+         "No keyboard found",
+         {"OIS exception: No keyboard found in /src/ois/X11Input.cpp line 42"}},
+        {"standard library", thrown([] { throw std::runtime_error("out of file handles"); }), "out of file handles",
+         {"std::runtime_error: out of file handles"}},
+        {"anything else", thrown([] { throw 7; }), "Unknown exception", {"Unknown exception"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.failure);
+        const FatalReport report = fatalReport(c.failure);
+        EXPECT_EQ(report.shown, c.shown.empty() ? report.logged : c.shown);
+        EXPECT_FALSE(report.shown.empty());
+        for (const std::string& part : c.logged)
+            EXPECT_NE(report.logged.find(part), std::string::npos) << report.logged;
+    }
 }
 
 TEST_F(ProgramTest, FailedClassRegistrationEndsSilently) {
@@ -217,6 +278,7 @@ TEST_F(ProgramTest, SizeAndDisplayChangeKeepLandscapeAndCountOtherShapesAsTurns)
         EXPECT_EQ(inputState.escape, c.turned);
         EXPECT_EQ(errorStream.str(), c.turned ? kApology : "");
         EXPECT_EQ(displayTurnedDuringPlay(), c.turned);
+        EXPECT_EQ(escapeHeld(), c.turned);
     }
 }
 

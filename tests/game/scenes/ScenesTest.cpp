@@ -1,4 +1,4 @@
-#include "game/app/SVDebugText.h"
+#include "game/scenes/SVDebugText.h"
 #include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
 #include "game/input/SVInputDevices.h"
@@ -6,8 +6,6 @@
 #include "game/scenes/SVOpeningFrameListener.h"
 #include "game/scenes/SVResultFrameListener.h"
 #include "game/scenes/SVStageSelectFrameListener.h"
-#include "game/app/SVProgram.h"
-#include "game/app/SVTermination.h"
 #include "game/input/TouchPoint.h"
 #include "platform/fake/FakeAudio.h"
 #include "platform/fake/FakeWindow.h"
@@ -132,8 +130,8 @@ TEST_F(FrameListenerTest, ClosedWindowOrASignalEndsTheSceneWithEscape) {
         resetInputState();
         Platform::Window* window = Platform::createWindow("SceneTestWindow", "test", 0, 0, 640, 480);
         ASSERT_NE(window, nullptr);
-        gameWindow = window;  // the fake keyboard is lent already, so no input system is made
-        catchTerminationSignals();
+        SVInputDevices::get().useDevices(&keyboard, nullptr, window);
+        Platform::closeWindowsOnSignals();
         {
             SVFrameListener listener(nullptr, camera);
             EXPECT_TRUE(listener.frameEnded(frame(0.1f)));
@@ -149,10 +147,20 @@ TEST_F(FrameListenerTest, ClosedWindowOrASignalEndsTheSceneWithEscape) {
             EXPECT_TRUE(inputState.escape);
             EXPECT_EQ(SVGameData::getSingleton()->nextListener, nullptr);
         }
-        resetTerminationForTests();
-        gameWindow = nullptr;
+        Platform::forgetClosingSignal();
+        SVInputDevices::get().useDevices(&keyboard, nullptr);
     }
     Platform::Fake::reset();
+}
+
+// A turn to portrait holds escape: no later poll, with no key down, takes it back.
+TEST_F(FrameListenerTest, HeldEscapeOutlivesEveryPoll) {
+    SVFrameListener listener(nullptr, camera);
+    holdEscape();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(listener.frameEnded(frame(0.1f)));
+        EXPECT_TRUE(inputState.escape);
+    }
 }
 
 TEST_F(FrameListenerTest, JoystickWithoutButtonsOrAxesIsHarmless) {

@@ -1,4 +1,4 @@
-#include "game/app/SVDebugText.h"
+#include "game/scenes/SVDebugText.h"
 
 #include <OgreException.h>
 
