@@ -218,6 +218,8 @@ int programMain(const std::string& commandLine) {
     delete gameApplication;
     gameApplication = nullptr;
     SVInputDevices::get().close();
+    // No frame is drawn any more: a box shown now must not stand beside a frozen window.
+    Platform::hideWindow(gameWindow);
 
     // Started from the launcher, nobody reads stderr: the reason is shown in a box as well,
     // once the engine and the input devices are closed. The keyboard is never grabbed, so the

@@ -368,6 +368,14 @@ RunResult runProgram(const RunOptions& options) {
         int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0)
             _exit(123);
+        if (options.outputToAClosedPipe) {
+            int ends[2];
+            if (pipe(ends) != 0)
+                _exit(123);
+            close(ends[0]);
+            out = err = ends[1];
+            signal(SIGPIPE, SIG_DFL);
+        }
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);

@@ -27,6 +27,10 @@ struct RunOptions {
     // The program runs with an ordinary user's rights, so that file permissions hold for it:
     // when the test runs as root, as the unprivileged account 65534 (the tree is made readable).
     bool unprivileged = false;
+    // Standard output and error go to a pipe whose reader has gone, as `| head` leaves them
+    // once it has its lines (stdoutText and stderrText stay empty), with the system's own
+    // action on SIGPIPE.
+    bool outputToAClosedPipe = false;
     // Runs before the program starts, with the copied tree's root: place fixtures here.
     std::function<void(const std::string& treeRoot)> prepare;
     // Runs while the program runs (in the test's thread); the program is killed on timeout.

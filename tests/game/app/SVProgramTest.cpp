@@ -178,6 +178,9 @@ TEST_F(ProgramTest, AFailedRunIsShownInABoxAsWellAsOnStderr) {
     EXPECT_EQ(box.text, message);
     EXPECT_EQ(box.icon, Platform::MessageBoxIcon::Error);
     EXPECT_EQ(gameApplication, nullptr);
+    // No frame is drawn behind the box: the program window is off the screen.
+    ASSERT_EQ(Platform::Fake::createdWindows().size(), 1u);
+    EXPECT_TRUE(Platform::Fake::isWindowHidden(Platform::Fake::createdWindows()[0].window));
     EXPECT_TRUE(log.contains("FileNotFoundException: " + message + " in SVApplication::run at ")) << log.text();
     EXPECT_TRUE(log.contains("SVApplication.cpp (line ")) << log.text();
 }

@@ -65,14 +65,30 @@ void listScriptsAgain(const std::string& root) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// The line of `text` that holds `part`; "" when none does.
+std::string lineHolding(const std::string& text, const std::string& part) {
+    const std::size_t at = text.find(part);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t start = text.rfind('\n', at);
+    const std::size_t end = text.find('\n', at);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end == std::string::npos ? std::string::npos : end - (start == std::string::npos ? 0 : start + 1));
+}
+
 // A failed start: a status of 1, no signal, no hang, and the message once on stderr (not
-// twice, as the engine's own echo would add) and in "Ogre.log".
+// twice, as the engine's own echo would add) and in "Ogre.log". The player's line is the
+// description alone: no exception's class before it, no function or source position after.
 void expectRefusedStart(const RunResult& result, const std::string& message) {
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitCode, 1) << result.stderrText;
     EXPECT_EQ(occurrences(result.stderrText, message), 1) << result.stderrText;
     EXPECT_NE(result.ogreLog.find(message), std::string::npos) << result.ogreLog;
+    const std::string shown = lineHolding(result.stderrText, message);
+    EXPECT_EQ(shown.find("Exception: "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(" (line "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(SOLVANE_SOURCE_DIR), std::string::npos) << shown;
 }
 
 // The bytes of a regular file; "" for anything else, which is never opened (a pipe would hold
@@ -773,11 +789,13 @@ TEST(DamagedSetUp, PlugInThatThrowsAtStartIsReportedWhole) {
     };
     const RunResult result = TestSupport::runProgram(options);
     Cleanup cleanup{result};
-    // The engine has unloaded the plug-in by the time the exception is reported; its type and
-    // source file are still named.
+    // The engine has unloaded the plug-in by the time the exception is reported; its type,
+    // function and source file are still named, in the log. The player sees the description.
     expectRefusedStart(result, "the refusing plug-in does not start");
-    EXPECT_NE(result.stderrText.find("RenderingAPIException"), std::string::npos) << result.stderrText;
-    EXPECT_NE(result.stderrText.find("RefusingPlugin.cpp"), std::string::npos) << result.stderrText;
+    for (const char* part : {"RenderingAPIException", "dllStartPlugin", "RefusingPlugin.cpp"}) {
+        EXPECT_EQ(result.stderrText.find(part), std::string::npos) << result.stderrText;
+        EXPECT_NE(result.ogreLog.find(part), std::string::npos) << result.ogreLog;
+    }
 }
 
 TEST(DamagedSetUp, PrintInAFolderTheGameCannotWriteIsLoggedAndTheGameGoesOn) {

@@ -7,15 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
-#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using TestSupport::RunningProgram;
 using TestSupport::RunOptions;
@@ -55,17 +54,21 @@ TEST(GameEnd, SignalEndsTheGameAndSavesTheWaitingPlay) {
         const char* name;
         int signal;
         bool onTheTitle;  // otherwise on the result screen
+        bool outputToAClosedPipe;
     };
     const Case cases[] = {
-        {"SIGTERM on the result", SIGTERM, false},
-        {"SIGINT on the title", SIGINT, true},
-        {"SIGHUP on the result", SIGHUP, false},
+        {"SIGTERM on the result", SIGTERM, false, false},
+        {"SIGINT on the title", SIGINT, true, false},
+        {"SIGHUP on the result", SIGHUP, false, false},
+        // Started as `solvane | head`, whose reader went away: each console line fails quietly.
+        {"SIGTERM on the result, the output to a pipe nobody reads", SIGTERM, false, true},
     };
     const std::string failed = "Could not save the scores to \"save.dat\": creating \"save.dat.tmp\" failed (Is a "
                                "directory); the scores of this play are kept in memory until a later save";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunOptions options = waterToTheResult();
+        options.outputToAClosedPipe = c.outputToAClosedPipe;
         options.prepare = [](const std::string& root) {
             writeFile(root + "/data/save.dat", kNoBestYet);
             fs::create_directory(root + "/data/save.dat.tmp");
@@ -101,7 +104,7 @@ TEST(GameEnd, SignalEndsTheGameAndSavesTheWaitingPlay) {
 // Another game is in its save (here the test, holding the data folder's lock) as the result
 // tries its own: that save leaves the play waiting. The player quits from the result; the game
 // says it waits for the lock, its window off the screen rather than frozen on it, and saves
-// once the other game lets the lock go 3 s later.
+// once the other game, having heard it say so, lets the lock go.
 TEST(GameEnd, QuitWhileAnotherGameHoldsTheLockSavesThePlayOnceItIsFree) {
     RunOptions options = waterToTheResult();
     options.prepare = [](const std::string& root) { writeFile(root + "/data/save.dat", kNoBestYet); };
@@ -124,7 +127,6 @@ TEST(GameEnd, QuitWhileAnotherGameHoldsTheLockSavesThePlayOnceItIsFree) {
             "Escape", [&] { return program.ogreLog().find(waiting) != std::string::npos; }, 60);
         ASSERT_TRUE(waited);
         window = program.shellOutput("xwininfo -name 'Solvane Ora'");
-        std::this_thread::sleep_for(std::chrono::seconds(3));
     };
     const RunResult result = TestSupport::runProgram(options);
     EXPECT_TRUE(held);
@@ -137,6 +139,37 @@ TEST(GameEnd, QuitWhileAnotherGameHoldsTheLockSavesThePlayOnceItIsFree) {
     EXPECT_EQ(result.stderrText.find("lost as the game ends"), std::string::npos) << result.stderrText;
     EXPECT_FALSE(fs::exists(result.workPath("save.dat.tmp")));
     TestSupport::removeTree(result);
+}
+
+// Started from the launcher, a failed start waits in a box for its answer. A signal to end (a
+// desktop that logs out, Ctrl+C) answers it as its OK does, the first time, and the program
+// ends with the failure's status.
+TEST(GameEnd, SignalEndsTheFatalMessageBoxWithTheFailureStatus) {
+    const std::vector<std::string> findBox{"search", "--onlyvisible", "--class", "^MessageBox$"};
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        RunOptions options = TestSupport::gameRunOptions(800, 600);
+        options.env = {{"SOLVANE_NO_MESSAGE_BOX", "0"}};
+        options.timeoutSeconds = 90;
+        options.prepare = [](const std::string& root) { fs::remove(root + "/data/Plugins.cfg"); };
+        bool shown = false;
+        bool ended = false;
+        options.drive = [&](RunningProgram& program) {
+            shown = program.waitFor([&] { return program.xdotool(findBox) == 0; }, 40);
+            if (!shown)
+                return;
+            kill(program.pid(), number);
+            ended = program.waitFor([&] { return program.exited(); }, 30);
+        };
+        const RunResult result = TestSupport::runProgram(options);
+        EXPECT_TRUE(shown) << "no message box";
+        EXPECT_TRUE(ended) << "the box stayed up";
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitCode, 1) << result.stderrText;
+        EXPECT_NE(result.stderrText.find("Cannot read \"Plugins.cfg\""), std::string::npos) << result.stderrText;
+        TestSupport::removeTree(result);
+    }
 }
 
 // A start that fails before the record is read has no play to save at its end, and does not
