@@ -160,12 +160,12 @@ long readTouchInput(Platform::Window* window, unsigned count, Platform::TouchInp
 }
 
 void reportRotationAtExit() {
-    if (!errorStream.str().empty()) {
+    if (displayTurnedDuringPlay()) {
         std::swap(savedDisplayMode.width, savedDisplayMode.height);
         savedDisplayMode.orientation = Platform::DisplayOrientation::Rotated90;
         Platform::changeDisplayMode(savedDisplayMode);
     }
-    if (!errorStream.str().empty())
+    if (displayTurnedDuringPlay())
         Platform::showMessageBox("", errorStream.str(), Platform::MessageBoxIcon::Error, true);
 }
 
