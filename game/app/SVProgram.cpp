@@ -37,6 +37,7 @@ const unsigned kWindowWidth = 640;
 const unsigned kWindowHeight = 480;
 const unsigned kTimerId = 1;
 const unsigned kTimerMilliseconds = 1;
+const char* const kUnknownException = "Unknown exception";
 
 void appendRotationApology() {
     errorStream << "I'm sorry. Don't rotate display playing game, please. " << "\n"
@@ -71,7 +72,7 @@ std::string typeName(const std::exception& e) {
 // The player can act on the description alone; the class, the function and the source
 // position of the build are for whoever reads the log.
 FatalReport fatalReport(const std::exception_ptr& failure) {
-    FatalReport report{"Unknown exception", "Unknown exception"};
+    FatalReport report{kUnknownException, kUnknownException};
     try {
         std::rethrow_exception(failure);
     } catch (const Ogre::Exception& e) {
