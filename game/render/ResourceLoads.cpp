@@ -1,5 +1,8 @@
 #include "game/render/ResourceLoads.h"
 
+#include "game/app/SVApplication.h"
+#include "game/rules/MeshFiles.h"
+
 #include <OgreCompositorChain.h>
 #include <OgreCompositorInstance.h>
 #include <OgreCompositorManager.h>
@@ -19,24 +22,22 @@
 #include <OgreSceneManager.h>
 #include <OgreSkeleton.h>
 #include <OgreSkeletonManager.h>
-#include <OgreSkeletonSerializer.h>
 #include <OgreSubMesh.h>
 #include <OgreTextAreaOverlayElement.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
-#include <vector>
+#include <sstream>
+#include <string_view>
 
 namespace Solvane {
 
 namespace {
 
 const char* const kDamaged = " (is the file damaged?): ";
-// Before the name of the skeleton that a skeleton file is read into, to see whether it reads
-// whole, beside the one the engine reads.
-const char* const kWholeReadPrefix = "SVWholeRead/";
 
 void loadFont(const Ogre::FontPtr& font) {
     if (!font || font->isLoaded())
@@ -100,7 +101,7 @@ public:
         std::memset(static_cast<char*>(buffer) + got, 0, count - got);
         if (!mInLine) {
             if (got > 0 || count != kChunkHeader[mPastEnd % kChunkHeader.size()])
-                OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "it is cut short", "WholeFileStream::read");
+                OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, rules::kCutShort, "WholeFileStream::read");
             ++mPastEnd;
         }
         return got;
@@ -119,155 +120,165 @@ private:
     size_t mPastEnd = 0;
 };
 
-// A skeleton of no manager's, which a file is read into only to see whether it reads whole.
-// The engine frees a skeleton's bones and animations only when it unloads one it loaded: this
-// one frees what it was given itself.
-class ThrowawaySkeleton : public Ogre::Skeleton {
-public:
-    ThrowawaySkeleton(const Ogre::String& name, const Ogre::String& group)
-        : Ogre::Skeleton(Ogre::SkeletonManager::getSingletonPtr(), name, 0, group, true) {}
-    ~ThrowawaySkeleton() override { unprepareImpl(); }
+struct Fault {
+    Ogre::Exception::ExceptionCodes code = Ogre::Exception::ERR_INVALIDPARAMS;
+    Ogre::String description;  // empty: none
 };
 
-// Why the skeleton file `skeleton` of `group` cannot be read whole, read into a skeleton of
-// its own; empty when it can.
-Ogre::String skeletonFault(const Ogre::String& skeleton, const Ogre::String& group) {
-    Ogre::DataStreamPtr file = std::make_shared<WholeFileStream>(
-        Ogre::ResourceGroupManager::getSingleton().openResource(skeleton, group));
-    ThrowawaySkeleton read(kWholeReadPrefix + skeleton, group);
-    Ogre::String why;
-    try {
-        Ogre::SkeletonSerializer().importSkeleton(file, &read);
-        if (read.getNumBones() == 0)
-            why = "it holds no bone";
-    } catch (const Ogre::Exception& e) {
-        why = e.getDescription();
+// While it lives, the engine's own loads of meshes, and of the skeletons they ask for, read
+// each file once and see whether it is whole as they read it. A mesh file is taken only when
+// its framing says it is whole: the engine holds a copy of the file's bytes before it reads
+// any. A skeleton file is read through a stream that fails where the file ends inside what is
+// read. A skeleton that cannot be read or is not there is kept from its mesh, which the
+// engine would leave without its animations and say so only in its log, and is told once the
+// mesh is read. Whatever listened to the engine before goes on hearing from it.
+class CheckedLoads : public Ogre::ResourceLoadingListener, public Ogre::MeshSerializerListener {
+public:
+    CheckedLoads()
+        : mPreviousLoads(Ogre::ResourceGroupManager::getSingleton().getLoadingListener()),
+          mPreviousMeshes(Ogre::MeshManager::getSingleton().getListener()) {
+        Ogre::ResourceGroupManager::getSingleton().setLoadingListener(this);
+        Ogre::MeshManager::getSingleton().setListener(this);
     }
-    return why;
-}
-
-// Keeps a mesh that a file is read into only to see whether it reads whole from loading the
-// skeleton it asks for: that is read on its own.
-class NoSkeleton : public Ogre::MeshSerializerListener {
-public:
-    void processMaterialName(Ogre::Mesh*, Ogre::String*) override {}
-    void processSkeletonName(Ogre::Mesh*, Ogre::String* skeleton) override { skeleton->clear(); }
-    void processMeshCompleted(Ogre::Mesh*) override {}
-};
-
-// A mesh of no manager's, which a file is read into only to see whether it reads whole. Like
-// the skeleton above, it frees what it was given itself.
-class ThrowawayMesh : public Ogre::Mesh {
-public:
-    ThrowawayMesh(const Ogre::String& name, const Ogre::String& group)
-        : Ogre::Mesh(Ogre::MeshManager::getSingletonPtr(), name, 0, group, true) {}
-    ~ThrowawayMesh() override { unloadImpl(); }
-};
-
-// Why the mesh file `mesh` of `group` cannot be read whole, read into a mesh of its own; empty
-// when it can. The engine reads a mesh cut short as far as it goes and draws what it got.
-Ogre::String meshFault(const Ogre::String& mesh, const Ogre::String& group) {
-    Ogre::DataStreamPtr file =
-        std::make_shared<WholeFileStream>(Ogre::ResourceGroupManager::getSingleton().openResource(mesh, group));
-    ThrowawayMesh read(kWholeReadPrefix + mesh, group);
-    NoSkeleton noSkeleton;
-    Ogre::MeshSerializer serializer;
-    serializer.setListener(&noSkeleton);
-    try {
-        serializer.importMesh(file, &read);
-    } catch (const Ogre::Exception& e) {
-        return e.getDescription();
+    ~CheckedLoads() override {
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        if (groups.getLoadingListener() == this)
+            groups.setLoadingListener(mPreviousLoads);
+        Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+        if (meshes.getListener() == this)
+            meshes.setListener(mPreviousMeshes);
     }
-    return "";
-}
+    CheckedLoads(const CheckedLoads&) = delete;
+    CheckedLoads& operator=(const CheckedLoads&) = delete;
 
-// Reads each skeleton a mesh asks for before the engine does, and keeps a damaged or missing
-// one from the engine, which would read it as far as it goes or leave the mesh without it
-// and say so only in its log; the fault is told once the mesh is read.
-class SkeletonLinks : public Ogre::MeshSerializerListener {
-public:
-    void processMaterialName(Ogre::Mesh*, Ogre::String*) override {}
-    void processMeshCompleted(Ogre::Mesh*) override {}
+    Ogre::DataStreamPtr resourceLoading(const Ogre::String& name, const Ogre::String& group,
+                                        Ogre::Resource* resource) override {
+        return mPreviousLoads ? mPreviousLoads->resourceLoading(name, group, resource) : Ogre::DataStreamPtr();
+    }
+    void resourceStreamOpened(const Ogre::String& name, const Ogre::String& group, Ogre::Resource* resource,
+                              Ogre::DataStreamPtr& stream) override {
+        if (mPreviousLoads)
+            mPreviousLoads->resourceStreamOpened(name, group, resource, stream);
+        if (!resource)
+            return;
+        if (resource->getCreator() == Ogre::MeshManager::getSingletonPtr()) {
+            const auto bytes = std::make_shared<Ogre::MemoryDataStream>(name, stream);
+            const std::string why =
+                rules::meshFileFault(std::string_view(reinterpret_cast<const char*>(bytes->getPtr()), bytes->size()));
+            if (!why.empty())
+                OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, why, "CheckedLoads::resourceStreamOpened");
+            stream = bytes;
+        } else if (resource->getCreator() == Ogre::SkeletonManager::getSingletonPtr()) {
+            stream = std::make_shared<WholeFileStream>(stream);
+        }
+    }
+    bool resourceCollision(Ogre::Resource* resource, Ogre::ResourceManager* manager) override {
+        return mPreviousLoads ? mPreviousLoads->resourceCollision(resource, manager) : true;
+    }
+
+    void processMaterialName(Ogre::Mesh* mesh, Ogre::String* material) override {
+        if (mPreviousMeshes)
+            mPreviousMeshes->processMaterialName(mesh, material);
+    }
+    void processMeshCompleted(Ogre::Mesh* mesh) override {
+        if (mPreviousMeshes)
+            mPreviousMeshes->processMeshCompleted(mesh);
+    }
     void processSkeletonName(Ogre::Mesh* mesh, Ogre::String* skeleton) override {
+        if (mPreviousMeshes)
+            mPreviousMeshes->processSkeletonName(mesh, skeleton);
         if (skeleton->empty())
             return;
         const Ogre::String& group = mesh->getGroup();
         const Ogre::String askedBy =
             "Skeleton " + *skeleton + ", which mesh " + mesh->getName() + " of resource group " + group + " asks for, ";
         if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(group, *skeleton)) {
-            mFaults.push_back({mesh, Ogre::Exception::ERR_FILE_NOT_FOUND,
-                               askedBy + "is in no resource group (is the file missing?)"});
+            mSkeletonFault = {Ogre::Exception::ERR_FILE_NOT_FOUND,
+                              askedBy + "is in no resource group (is the file missing?)"};
         } else {
-            const Ogre::String why = skeletonFault(*skeleton, group);
+            const Ogre::String why = whyUnreadable(*skeleton, group);
             if (why.empty())
                 return;
-            mFaults.push_back({mesh, Ogre::Exception::ERR_INVALIDPARAMS, askedBy + "could not be read" + kDamaged + why});
+            mSkeletonFault = {Ogre::Exception::ERR_INVALIDPARAMS, askedBy + "could not be read" + kDamaged + why};
         }
         skeleton->clear();
     }
 
-    // Ends the game naming the skeleton that `mesh` asked for, when it was kept from the engine.
-    void tell(const Ogre::Mesh* mesh, const char* source) {
-        for (auto fault = mFaults.begin(); fault != mFaults.end(); ++fault) {
-            if (fault->mesh != mesh)
-                continue;
-            const Fault told = *fault;
-            mFaults.erase(fault);
-            OGRE_EXCEPT(told.code, told.description, source);
+    // The skeleton that was kept from the mesh read last, and why; none when it was not.
+    const Fault& skeletonFault() const { return mSkeletonFault; }
+
+private:
+    // Why skeleton `skeleton` of `group` cannot be read whole, loaded as the mesh would load
+    // it; empty when it can, and then the mesh finds it loaded.
+    static Ogre::String whyUnreadable(const Ogre::String& skeleton, const Ogre::String& group) {
+        try {
+            const Ogre::SkeletonPtr read = Ogre::static_pointer_cast<Ogre::Skeleton>(
+                Ogre::SkeletonManager::getSingleton().load(skeleton, group));
+            if (read->getNumBones() > 0)
+                return "";
+            read->unload();
+            return "it holds no bone";
+        } catch (const Ogre::Exception& e) {
+            return e.getDescription();
         }
     }
 
-private:
-    struct Fault {
-        const Ogre::Mesh* mesh;
-        Ogre::Exception::ExceptionCodes code;
-        Ogre::String description;
-    };
-    std::vector<Fault> mFaults;
+    Ogre::ResourceLoadingListener* const mPreviousLoads;
+    Ogre::MeshSerializerListener* const mPreviousMeshes;
+    Fault mSkeletonFault;
 };
 
-SkeletonLinks& skeletonLinks() {
-    static SkeletonLinks links;
-    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
-    if (meshes.getListener() != &links)
-        meshes.setListener(&links);
-    return links;
-}
+// Whether a vertex assigned to bone `bone` is blended with a bone of a skeleton of `bones`.
+bool boneExists(unsigned short bone, std::size_t bones) { return bone < bones; }
 
-// A vertex assigned to a bone that the skeleton does not have stops the process when the mesh
-// is first drawn: the engine blends it with whatever lies past the skeleton's bones.
-void requireAssignedBones(const Ogre::Mesh& mesh, const char* source) {
+// Why `mesh` cannot be drawn with its skeleton; empty when it can. A vertex assigned to a bone
+// that the skeleton does not have stops the process when the mesh is first drawn: the engine
+// blends it with whatever lies past the skeleton's bones.
+Ogre::String assignedBoneFault(const Ogre::Mesh& mesh) {
     const Ogre::SkeletonPtr& skeleton = mesh.getSkeleton();
     if (!skeleton)
-        return;
+        return "";
     skeleton->load();
     const std::size_t bones = skeleton->getNumBones();
-    const auto require = [&](const Ogre::Mesh::VertexBoneAssignmentList& assignments) {
+    const auto fault = [&](const Ogre::Mesh::VertexBoneAssignmentList& assignments) -> Ogre::String {
         for (const auto& assignment : assignments) {
-            if (assignment.second.boneIndex < bones)
-                continue;
-            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                        "Mesh " + mesh.getName() + " of resource group " + mesh.getGroup() + " could not be read" +
-                            kDamaged + "it assigns vertex " + std::to_string(assignment.second.vertexIndex) +
-                            " to bone " + std::to_string(assignment.second.boneIndex) + ", and skeleton " +
-                            skeleton->getName() + " has " + std::to_string(bones) + " bones",
-                        source);
+            if (!boneExists(assignment.second.boneIndex, bones))
+                return "it assigns vertex " + std::to_string(assignment.second.vertexIndex) + " to bone " +
+                       std::to_string(assignment.second.boneIndex) + ", and skeleton " + skeleton->getName() +
+                       " has " + std::to_string(bones) + " bones";
         }
+        return "";
     };
-    require(mesh.getBoneAssignments());
-    for (const Ogre::SubMesh* sub : mesh.getSubMeshes())
-        require(sub->getBoneAssignments());
+    Ogre::String why = fault(mesh.getBoneAssignments());
+    for (const Ogre::SubMesh* sub : mesh.getSubMeshes()) {
+        if (why.empty())
+            why = fault(sub->getBoneAssignments());
+    }
+    return why;
 }
 
-// Reads `mesh` if it is not yet, naming it when it cannot be read whole, holds nothing to draw,
-// asks for a skeleton that cannot be read or assigns a vertex to a bone that it does not have.
-// A file that is not there at all is left to the engine's message, which names it.
+// Why `mesh`, loaded, cannot be shown; no fault when it can.
+Fault loadedMeshFault(const Ogre::Mesh& mesh, const CheckedLoads& check) {
+    if (mesh.getNumSubMeshes() == 0)
+        return {Ogre::Exception::ERR_INVALIDPARAMS, unreadableMesh(mesh.getName(), mesh.getGroup(), "it holds no sub-mesh")};
+    if (!check.skeletonFault().description.empty())
+        return check.skeletonFault();
+    const Ogre::String bones = assignedBoneFault(mesh);
+    if (!bones.empty())
+        return {Ogre::Exception::ERR_INVALIDPARAMS, unreadableMesh(mesh.getName(), mesh.getGroup(), bones)};
+    return {};
+}
+
+// Loads `mesh` if it is not yet, naming it when it cannot be read whole, holds nothing to draw,
+// asks for a skeleton that cannot be read or assigns a vertex to a bone that it does not have;
+// such a mesh is not left loaded. A file that is not there at all is left to the engine's
+// message, which names it.
 Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, const char* source) {
     Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
     const Ogre::MeshPtr before = meshes.getByName(mesh, group);
     if (before && before->isLoaded())
         return before;
-    SkeletonLinks& links = skeletonLinks();
+    const CheckedLoads check;
     Ogre::MeshPtr loaded;
     try {
         loaded = meshes.load(mesh, group);
@@ -276,26 +287,26 @@ Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, cons
     } catch (const Ogre::Exception& e) {
         const Ogre::MeshPtr failed = meshes.getByName(mesh, group);
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "Mesh " + mesh + " of resource group " + (failed ? failed->getGroup() : Ogre::String("-")) +
-                        " could not be read" + kDamaged + e.getDescription(),
-                    source);
+                    unreadableMesh(mesh, failed ? failed->getGroup() : Ogre::String("-"), e.getDescription()), source);
     }
-    if (loaded->getNumSubMeshes() == 0)
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged +
-                        "it holds no sub-mesh",
-                    source);
-    // A mesh the engine makes itself (a prefab) has no file to read.
-    const Ogre::String cut = loaded->isManuallyLoaded() ? Ogre::String() : meshFault(mesh, loaded->getGroup());
-    if (!cut.empty())
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "Mesh " + mesh + " of resource group " + loaded->getGroup() + " could not be read" + kDamaged + cut,
-                    source);
-    links.tell(loaded.get(), source);
-    requireAssignedBones(*loaded, source);
-    return loaded;
+    const Fault fault = loadedMeshFault(*loaded, check);
+    if (fault.description.empty())
+        return loaded;
+    loaded->unload();
+    OGRE_EXCEPT(fault.code, fault.description, source);
 }
 
+[[noreturn]] void refuseMeshList(const std::string& file, const std::string& why) {
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                "\"" + file + "\", the list of the data set's meshes, is damaged: " + why, "loadMeshes");
+}
+
+}
+
+const char* const kMeshListFile = "meshes.manifest";
+
+Ogre::String unreadableMesh(const Ogre::String& mesh, const Ogre::String& group, const Ogre::String& why) {
+    return "Mesh " + mesh + " of resource group " + group + " could not be read" + kDamaged + why;
 }
 
 Ogre::Entity* createEntityOfMesh(Ogre::SceneManager* sceneManager, const Ogre::String& name,
@@ -312,8 +323,23 @@ void loadOverlayFonts() {
     }
 }
 
-void loadMeshes() {
+void loadMeshes(const std::string& meshList) {
+    requireRegularFile(meshList, "loadMeshes");
+    std::ifstream file(meshList, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const rules::MeshList listed = rules::parseMeshList(text.str());
+    if (!listed.fault.empty())
+        refuseMeshList(meshList, listed.fault);
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const std::string& mesh : listed.meshes) {
+        if (!groups.resourceExistsInAnyGroup(mesh))
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                        "Mesh " + mesh + ", which \"" + meshList +
+                            "\" lists, is in no resource group (is the file missing?)",
+                        "loadMeshes");
+        loadMesh(mesh, groups.findGroupContainingResource(mesh), "loadMeshes");
+    }
     for (const Ogre::String& group : groups.getResourceGroups()) {
         const Ogre::StringVectorPtr meshes = groups.findResourceNames(group, "*.mesh");
         for (const Ogre::String& mesh : *meshes)

@@ -2,6 +2,8 @@
 
 #include <OgreString.h>
 
+#include <string>
+
 namespace Ogre {
 class Entity;
 class SceneManager;
@@ -23,11 +25,19 @@ Ogre::Entity* createEntityOfMesh(Ogre::SceneManager* sceneManager, const Ogre::S
 // there, after the play has begun.
 void loadOverlayFonts();
 
-// Reads every mesh of the resource groups now, at set-up, with the skeleton each asks for.
-// The engine reads a skeleton cut short without a word, and one it cannot read at all only
-// leaves the mesh without its animations: either is otherwise found, if ever, as a stage
-// makes the mesh, and blamed on the mesh.
-void loadMeshes();
+// The file, in the working directory, in which the build lists the data set's meshes.
+extern const char* const kMeshListFile;
+
+// The words that name a mesh file that cannot be read, and why.
+Ogre::String unreadableMesh(const Ogre::String& mesh, const Ogre::String& group, const Ogre::String& why);
+
+// Loads every mesh that `meshList` lists, then every other mesh of the resource groups, now,
+// at set-up, with the skeleton each asks for: each file is read once, by the engine, into the
+// mesh the scenes then show. A listed mesh that no group holds is otherwise found only as the
+// stage that shows it is made. The engine reads a skeleton cut short without a word, and one
+// it cannot read at all only leaves the mesh without its animations: either is otherwise
+// found, if ever, as a stage makes the mesh, and blamed on the mesh.
+void loadMeshes(const std::string& meshList = kMeshListFile);
 
 // Builds `compositor`'s chain once on `viewport` and takes it off again: a pass that names a
 // texture the compositor does not define is otherwise found only when the first frame with

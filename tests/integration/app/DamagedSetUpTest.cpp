@@ -39,6 +39,8 @@ const char* const kInputReady = "Input: keyboard";
 const char* const kSavedScores = "100\n200\n0\n0\n0\n0\n0\n0\n0\n0\n";
 // What the data set's scripts define, as the build listed it.
 const char* const kScriptManifest = "scripts.manifest";
+// The data set's meshes, as the build listed them.
+const char* const kMeshList = "meshes.manifest";
 
 struct Cleanup {
     const RunResult& result;
@@ -453,6 +455,16 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
             writeFile(path, bytes);
         };
     };
+    // `media` cut exactly where its first vertex bone assignment's chunk begins.
+    const auto cutAtBoneAssignment = [](const std::string& media) {
+        return [media](const std::string& root) {
+            const std::string path = dataPath(root, "media/" + media);
+            const std::string bytes = readFile(path);
+            const std::size_t chunk = bytes.find(std::string("\x00\x41\x10\x00\x00\x00", 6));
+            ASSERT_NE(chunk, std::string::npos);
+            writeFile(path, bytes.substr(0, chunk));
+        };
+    };
     const std::string scriptDamaged = " of resource group General is damaged: ";
     const std::string doesNotDefine = " of resource group General does not define ";
     const std::string manifestDamaged =
@@ -501,6 +513,21 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          skeletonDamaged + "it holds no bone", ""},
         {"enemy skeleton halved", halved("baller.skeleton"), "baller.skeleton", "0",
          skeletonDamaged + "it is cut short", ""},
+        // Otherwise read to where it ends, a whole mesh with less in it.
+        {"enemy mesh cut exactly where a chunk begins", cutAtBoneAssignment("cuber.mesh"), "cuber.mesh", "0",
+         "Mesh cuber.mesh of resource group General could not be read (is the file damaged?): it is cut short", ""},
+        // Otherwise found only as the stage that shows it is made.
+        {"enemy mesh removed", removed("baller.mesh"), "baller.mesh", "0",
+         std::string("Mesh baller.mesh, which \"") + kMeshList +
+             "\" lists, is in no resource group (is the file missing?)",
+         ""},
+        {"no list of the data set's meshes", [](const std::string& root) { fs::remove(dataPath(root, kMeshList)); },
+         kMeshList, nullptr, std::string("Cannot read \"") + kMeshList + "\": No such file or directory", ""},
+        {"list of the data set's meshes with a name changed", changed(kMeshList, "baller.mesh", "baler.mesh"),
+         kMeshList, nullptr,
+         std::string("\"") + kMeshList +
+             "\", the list of the data set's meshes, is damaged: its lines do not match the digest on its end line",
+         ""},
         {"text font of zeros", zeroed("DejaVuSans.ttf"), "DejaVuSans.ttf", nullptr,
          "Font SVFont of resource group General could not be made from DejaVuSans.ttf (is the file damaged?): ", "",
          false, true},
