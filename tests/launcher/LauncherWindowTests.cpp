@@ -318,7 +318,9 @@ TEST(LauncherWindowTest, WithoutADisplayTheLauncherFails)
 
 // A picture button shows its picture and nothing else while the pointer is on it or it has been
 // clicked with the mouse, and looks after a click as it did before: a click leaves the focus
-// where it was. Held down, with the mouse or a key, it looks pressed. Once the keyboard moves the focus a
+// where it was. Held down, with the mouse or a key, it looks pressed. A key holds it until that
+// key comes up, whatever other key is let go or wherever the pointer goes meanwhile; the focus
+// leaving lets it go without a click. Once the keyboard moves the focus a
 // ring goes round the focused button, on every side of its picture, and stays there through
 // clicks elsewhere. The buttons used only change the page, and the page that comes
 // tells that the dialog has handled the click.
@@ -391,40 +393,88 @@ TEST(LauncherWindowTest, ButtonsShowTheKeyboardFocusAndAPressAndLookAfterAClickA
                 << c.right << ", above " << c.above << ", below " << c.below;
             return out.str();
         };
+        // Each of the buttons changed in a tenth of it at least, and nothing else changed.
+        auto pressedOn = [&](const std::string& from, const std::string& now,
+                             const std::vector<const Rect*>& buttons) {
+            int beside = differingPixels(from, now);
+            for (const Rect* button : buttons) {
+                const int inside = changeAround(from, now, browser.width, *button).inside;
+                if (inside < button->width * button->height / 10)
+                    return false;
+                beside -= inside;
+            }
+            return beside == 0;
+        };
+        auto describePressed = [&](const std::string& from, const std::string& now,
+                                   const std::vector<const Rect*>& buttons) {
+            std::string text;
+            for (const Rect* button : buttons)
+                text += describe(from, now, *button) + "\n";
+            return text;
+        };
 
         // What the button row shows after a step: the look it rests in (as before the first
-        // step, or with the ring that the keyboard last moved), the ring on a button, or a
-        // button pressed in that resting look.
+        // step, or with the ring that the keyboard last moved), the ring on a button, or
+        // buttons pressed in that resting look.
         enum class Look { Resting, RingOn, PressedOn };
         struct Step {
             const char* name;
             std::function<void()> act;
             Look look;
-            const Rect* button;
+            // The button with the ring, or the buttons pressed.
+            std::vector<const Rect*> buttons;
             // The page that tells that the dialog has handled a click, or none.
             std::function<bool()> pageShown;
         };
         const Step steps[] = {
             {"Manual clicked, the pointer still on it",
-             [&] { pointAt(manual); program.xdotool({"click", "1"}); }, Look::Resting, nullptr, showsManual},
-            {"Manual left", pointAway, Look::Resting, nullptr, nullptr},
+             [&] { pointAt(manual); program.xdotool({"click", "1"}); }, Look::Resting, {}, showsManual},
+            {"Manual left", pointAway, Look::Resting, {}, nullptr},
             {"Website held down", [&] { pointAt(website); program.xdotool({"mousedown", "1"}); },
-             Look::PressedOn, &website, nullptr},
+             Look::PressedOn, {&website}, nullptr},
             {"Website let go, the pointer still on it", [&] { program.xdotool({"mouseup", "1"}); },
-             Look::Resting, nullptr, showsGamePage},
-            {"Website left", pointAway, Look::Resting, nullptr, nullptr},
+             Look::Resting, {}, showsGamePage},
+            {"Website left", pointAway, Look::Resting, {}, nullptr},
             // The clicks left the focus on the first tab stop; Close comes next.
-            {"Tab", [&] { keys({"key", "Tab"}); }, Look::RingOn, &close, nullptr},
-            {"Two more Tabs", [&] { keys({"key", "Tab", "Tab"}); }, Look::RingOn, &manual, nullptr},
+            {"Tab", [&] { keys({"key", "Tab"}); }, Look::RingOn, {&close}, nullptr},
+            {"Two more Tabs", [&] { keys({"key", "Tab", "Tab"}); }, Look::RingOn, {&manual}, nullptr},
             {"Space held down on Manual", [&] { keys({"keydown", "space"}); }, Look::PressedOn,
-             &manual, nullptr},
-            {"Space let go", [&] { keys({"keyup", "space"}); }, Look::Resting, nullptr, showsManual},
+             {&manual}, nullptr},
+            {"Space let go", [&] { keys({"keyup", "space"}); }, Look::Resting, {}, showsManual},
             {"Website clicked while Manual has the focus",
-             [&] { pointAt(website); program.xdotool({"click", "1"}); }, Look::Resting, nullptr,
+             [&] { pointAt(website); program.xdotool({"click", "1"}); }, Look::Resting, {},
              showsGamePage},
-            {"Website left after the click", pointAway, Look::Resting, nullptr, nullptr},
-            {"Return on Manual", [&] { keys({"key", "Return"}); }, Look::Resting, nullptr,
-             showsManual},
+            {"Website left after the click", pointAway, Look::Resting, {}, nullptr},
+            {"Return on Manual", [&] { keys({"key", "Return"}); }, Look::Resting, {}, showsManual},
+            {"Space held down on Manual again", [&] { keys({"keydown", "space"}); },
+             Look::PressedOn, {&manual}, nullptr},
+            // Website's page comes after the Return has come up.
+            {"Return tapped with Space still down, then Website clicked",
+             [&] {
+                 keys({"keydown", "Return", "sleep", "0.1", "keyup", "Return"});
+                 pointAt(website);
+                 program.xdotool({"click", "1"});
+             },
+             Look::PressedOn, {&manual}, showsGamePage},
+            // The pointer comes onto Manual and leaves it on its way.
+            {"Website held down by the mouse after the pointer crossed Manual, Space still down",
+             [&] {
+                 pointAt(manual);
+                 pointAt(website);
+                 program.xdotool({"mousedown", "1"});
+             },
+             Look::PressedOn, {&manual, &website}, nullptr},
+            {"Website let go away from it, Space still down",
+             [&] {
+                 pointAway();
+                 program.xdotool({"mouseup", "1"});
+             },
+             Look::PressedOn, {&manual}, nullptr},
+            {"Shift+Tab with Space still down", [&] { keys({"key", "shift+Tab"}); }, Look::RingOn,
+             {&website}, nullptr},
+            // Manual, let go as the focus left it, is not clicked.
+            {"Space let go on Website", [&] { keys({"keyup", "space"}); }, Look::Resting, {},
+             showsGamePage},
         };
         std::string resting = before;
         int number = 0;
@@ -444,21 +494,19 @@ TEST(LauncherWindowTest, ButtonsShowTheKeyboardFocusAndAPressAndLookAfterAClickA
                 EXPECT_EQ(differingPixels(now, resting), 0) << "pixels of the button row unlike before";
                 break;
             case Look::RingOn:
-                program.waitFor([&] { return ringOn(now = row(), *step.button); }, 10);
+                program.waitFor([&] { return ringOn(now = row(), *step.buttons[0]); }, 10);
                 look(std::to_string(++number));
-                EXPECT_TRUE(ringOn(now, *step.button)) << describe(before, now, *step.button);
+                EXPECT_TRUE(ringOn(now, *step.buttons[0])) << describe(before, now, *step.buttons[0]);
                 resting = now;
                 break;
-            case Look::PressedOn: {
-                // The press is drawn when the row changes.
-                program.waitFor([&] { return differingPixels(now = row(), resting) > 0; }, 10);
+            case Look::PressedOn:
+                if (step.pageShown)
+                    EXPECT_TRUE(program.waitFor(step.pageShown, 20)) << "the dialog did not answer";
+                program.waitFor([&] { return pressedOn(resting, now = row(), step.buttons); }, 10);
                 look(std::to_string(++number));
-                const Change c = changeAround(resting, now, browser.width, *step.button);
-                EXPECT_EQ(c.outside, 0) << describe(resting, now, *step.button);
-                EXPECT_GE(c.inside, step.button->width * step.button->height / 10)
-                    << describe(resting, now, *step.button);
+                EXPECT_TRUE(pressedOn(resting, now, step.buttons))
+                    << describePressed(resting, now, step.buttons);
                 break;
-            }
             }
         }
         pointAway();
