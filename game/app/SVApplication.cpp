@@ -371,19 +371,15 @@ void SVApplication::loadResources() {
     // An engine error can stop the reading part way: the overlays are read after the materials
     // and fonts they name, and name what a damaged script lost, not the script.
     std::exception_ptr stopped;
-    std::string stoppedBy;
     {
         const SVScriptReports::Watch watch(mScriptReports);
         try {
             Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-        } catch (const Ogre::Exception& e) {
+        } catch (const Ogre::Exception&) {
             stopped = std::current_exception();
-            stoppedBy = e.getDescription();
         }
     }
-    manifest.check(mScriptReports, stoppedBy);
-    if (stopped)
-        std::rethrow_exception(stopped);
+    manifest.check(mScriptReports, stopped);
     // Every scene fades with this curtain: locations that hold the wrong things show here,
     // naming what was searched, rather than as a missing overlay of the first scene.
     if (!Ogre::OverlayManager::getSingleton().getByName(kFadeOverlayName))
