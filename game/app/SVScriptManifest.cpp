@@ -15,7 +15,6 @@
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <set>
 #include <utility>

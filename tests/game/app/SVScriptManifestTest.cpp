@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,12 +277,19 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          "listed.material\tmaterial\tlisted/one\n", "", "", "", "Script stray.material" + isDamaged},
         // The engine stops at the second definition of a name; whichever script it read first,
         // the one that the list does not give the name made it again.
-        {"a script outside the list defining a listed name again",
+        {"a script outside the list defining a listed name again, read first",
          {{"twice_own.material", "material twice/one\n{\n}\nmaterial twice/two\n{\n}\n"},
-          {"twice_added.material", "material twice/one\n{\n}\n"}},
+          {"first/twice_added.material", "material twice/one\n{\n}\n"}},
          "twice_own.material\tmaterial\ttwice/one\ntwice_own.material\tmaterial\ttwice/two\n", "",
          "Script twice_added.material of resource group " + group +
              " defines material twice/one again, which twice_own.material defines",
+         "", ""},
+        {"a script outside the list defining a listed name again, read second",
+         {{"first/again_own.material", "material again/one\n{\n}\n"},
+          {"again_added.material", "material again/one\n{\n}\n"}},
+         "again_own.material\tmaterial\tagain/one\n", "",
+         "Script again_added.material of resource group " + group +
+             " defines material again/one again, which again_own.material defines",
          "", ""},
         // Held while the rest was checked, and thrown again when nothing else was found.
         {"reading stopped before any script", {{"early.material", "material early/one\n{\n}\n"}},
@@ -292,11 +300,14 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::ScratchDir scratch;
+        // A script in the folder "first" is read before the others.
+        std::filesystem::create_directory(scratch.file("first"));
         for (const auto& [file, text] : c.scripts)
             TestSupport::writeFile(scratch.file(file), text);
         const SVScriptManifest manifest = SVScriptManifest::parse(ended(c.list), kFile);
 
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(scratch.file("first"), "FileSystem", kGroup);
         groups.addResourceLocation(scratch.path(), "FileSystem", kGroup);
         SVScriptReports reports;
         reports.attach(Ogre::LogManager::getSingleton().getDefaultLog());
