@@ -29,10 +29,12 @@ namespace {
 // The script that made the definition of `name`, from the managers' indexes only: nothing is
 // loaded to find it. Empty when none did. A definition counts only where its own script made
 // it: the engine makes materials of its own for the names that a particle template asks for,
-// and those satisfy a lookup by name.
+// and those satisfy a lookup by name. The game plays without the bloom when the compositor's
+// script is not there at all; one that is there and lacks it is damaged.
 struct Origin {
     const char* keyword;
     std::string (*of)(const std::string& name);
+    bool playsWithoutScript = false;
 };
 
 const Origin kOrigins[] = {
@@ -60,7 +62,8 @@ const Origin kOrigins[] = {
      [](const std::string& name) {
          const Ogre::CompositorPtr c = Ogre::CompositorManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT);
          return c ? c->getOrigin() : std::string();
-     }},
+     },
+     true},
     {"vertex_program",
      [](const std::string& name) {
          const Ogre::GpuProgramPtr p = listedProgram(name, "vertex_program");
@@ -73,13 +76,12 @@ const Origin kOrigins[] = {
      }},
 };
 
-std::string originOf(const SVScriptManifest::Definition& d) {
-    for (const Origin& origin : kOrigins) {
-        if (d.kind == origin.keyword)
-            return origin.of(d.name);
-    }
-    return "";
+const Origin& originKindOf(const SVScriptManifest::Definition& d) {
+    return *std::find_if(std::begin(kOrigins), std::end(kOrigins),
+                         [&d](const Origin& origin) { return d.kind == origin.keyword; });
 }
+
+std::string originOf(const SVScriptManifest::Definition& d) { return originKindOf(d).of(d.name); }
 
 const char* described(const SVScriptManifest::Definition& d) { return rules::scriptKindOf(d.kind)->described; }
 
@@ -151,7 +153,7 @@ std::vector<Verdict> SVScriptManifest::verdicts(SVScriptReports& reports, const 
             if (origin != script) {
                 if (met)
                     lost.push_back({Damage::ScriptIncomplete, script, met->group, described(*d), d->name});
-                else
+                else if (!originKindOf(*d).playsWithoutScript)
                     lost.push_back({Damage::ScriptMissing, script, "", described(*d), d->name});
                 continue;
             }

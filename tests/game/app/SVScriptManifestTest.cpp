@@ -267,6 +267,9 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          "here.material\tmaterial\there/one\ngone.material\tmaterial\tgone/one\n", "",
          "Script gone.material is in no resource group, so it does not define material gone/one (is the file missing?)",
          "", ""},
+        // The game plays without the bloom when its compositor's script is gone.
+        {"a compositor's script missing", {{"present.material", "material present/one\n{\n}\n"}},
+         "present.material\tmaterial\tpresent/one\nabsent.compositor\tcompositor\tabsent/bloom\n", "", "", "", ""},
         // The locations hold the wrong things: the caller says so of them.
         {"none of the files there", {{"other.material", "material other/one\n{\n}\n"}},
          "away.material\tmaterial\taway/one\n", "", "", "", ""},
