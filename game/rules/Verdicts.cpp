@@ -111,6 +111,55 @@ std::string sentence(const Message& message, const Verdict& v, std::size_t more)
 
 bool isLoss(const Verdict& v) { return v.damage == Damage::ScriptIncomplete || v.damage == Damage::ScriptMissing; }
 
+// Which verdicts the line tells: the rest follow from another file's damage.
+std::vector<bool> toldOf(const std::vector<Verdict>& verdicts) {
+    // An error that names what another script should have defined follows from that loss.
+    const auto follows = [&verdicts](const Verdict& error) {
+        return std::any_of(verdicts.begin(), verdicts.end(), [&error](const Verdict& v) {
+            return isLoss(v) && v.file != error.file && names(error.detail, v.name);
+        });
+    };
+    // The engine stops at a second definition of a name, naming it.
+    const auto redefined = [&verdicts](const Verdict& error) {
+        return std::any_of(verdicts.begin(), verdicts.end(), [&error](const Verdict& v) {
+            return v.damage == Damage::ScriptRedefines && names(error.detail, v.name);
+        });
+    };
+    // All that the script being read when such an error stopped the reading did not come to
+    // define follows from it too.
+    std::set<std::string> cutShort;
+    for (const Verdict& v : verdicts) {
+        if (v.damage == Damage::ScriptStopped && (follows(v) || redefined(v)))
+            cutShort.insert(v.file);
+    }
+    // A program that could not be built leaves its script with errors about the program's
+    // parameters.
+    const auto programNamed = [&verdicts](const std::string& script) {
+        return std::any_of(verdicts.begin(), verdicts.end(), [&script](const Verdict& v) {
+            return ((v.damage == Damage::ShaderMissing || v.damage == Damage::ShaderDamaged) && v.usedBy == script) ||
+                   (v.damage == Damage::Unbuilt && v.file == script);
+        });
+    };
+    std::vector<bool> told;
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+        const Verdict& v = verdicts[i];
+        // A shader that two programs are built from is named once.
+        const bool shaderNamed = std::any_of(verdicts.begin(), verdicts.begin() + i, [&v](const Verdict& earlier) {
+            return (v.damage == Damage::ShaderDamaged || v.damage == Damage::ShaderMissing) &&
+                   earlier.damage == v.damage && earlier.file == v.file;
+        });
+        switch (v.damage) {
+        case Damage::ScriptIncomplete:
+        case Damage::ScriptStopped: told.push_back(!cutShort.count(v.file)); break;
+        case Damage::ScriptDamaged: told.push_back(!follows(v) && !programNamed(v.file)); break;
+        default: told.push_back(!shaderNamed); break;
+        }
+    }
+    return told;
+}
+
+bool isError(const Verdict& v) { return v.damage == Damage::ScriptDamaged || v.damage == Damage::ScriptStopped; }
+
 }
 
 std::string shortened(const std::string& text, std::size_t bytes) {
@@ -139,81 +188,39 @@ bool names(const std::string& text, const std::string& name) {
     return false;
 }
 
+// One sentence a damaged file: a script's error comes first, with what the script then did not
+// define.
 std::string describe(const std::vector<Verdict>& verdicts) {
-    // An error that names what another script should have defined follows from that loss.
-    const auto follows = [&verdicts](const Verdict& error) {
-        return std::any_of(verdicts.begin(), verdicts.end(), [&error](const Verdict& v) {
-            return isLoss(v) && v.file != error.file && names(error.detail, v.name);
-        });
-    };
-    // The engine stops at a second definition of a name, naming it.
-    const auto redefined = [&verdicts](const Verdict& error) {
-        return std::any_of(verdicts.begin(), verdicts.end(), [&error](const Verdict& v) {
-            return v.damage == Damage::ScriptRedefines && names(error.detail, v.name);
-        });
-    };
-    // All that the script being read when such an error stopped the reading did not come to
-    // define follows from it too.
-    std::set<std::string> cutShort;
-    for (const Verdict& v : verdicts) {
-        if (v.damage == Damage::ScriptStopped && (follows(v) || redefined(v)))
-            cutShort.insert(v.file);
-    }
-    // A program that could not be built leaves its script with errors about the program's
-    // parameters.
-    const auto programNamed = [&verdicts](const std::string& script) {
-        return std::any_of(verdicts.begin(), verdicts.end(), [&script](const Verdict& v) {
-            return ((v.damage == Damage::ShaderMissing || v.damage == Damage::ShaderDamaged) && v.usedBy == script) ||
-                   (v.damage == Damage::Unbuilt && v.file == script);
-        });
-    };
-    const auto told = [&](const Verdict& v) {
-        switch (v.damage) {
-        case Damage::ScriptIncomplete: return !cutShort.count(v.file);
-        case Damage::ScriptDamaged: return !follows(v) && !programNamed(v.file);
-        case Damage::ScriptStopped: return !cutShort.count(v.file);
-        default: return true;
-        }
-    };
-    // One sentence a damaged file: a script's error comes first, with what the script then
-    // did not define; a shader that two programs are built from is named once.
-    std::vector<bool> said(verdicts.size(), false);
-    const auto sayOnce = [&](std::size_t i) {
-        const Verdict& v = verdicts[i];
-        return !said[i] && told(v) &&
-               std::none_of(verdicts.begin(), verdicts.begin() + i, [&](const Verdict& earlier) {
-                   return (v.damage == Damage::ShaderDamaged || v.damage == Damage::ShaderMissing) &&
-                          earlier.damage == v.damage && earlier.file == v.file;
-               });
+    std::vector<bool> untold = toldOf(verdicts);
+    const auto sayOnce = [&untold](std::size_t i) {
+        const bool say = untold[i];
+        untold[i] = false;
+        return say;
     };
     std::string text;
     for (std::size_t i = 0; i < verdicts.size(); ++i) {
         if (!sayOnce(i))
             continue;
         const Verdict& v = verdicts[i];
-        said[i] = true;
         std::size_t more = v.more;
-        std::size_t last = i;
-        while (isLoss(v) && last + 1 < verdicts.size() && verdicts[last + 1].damage == v.damage &&
-               verdicts[last + 1].file == v.file && told(verdicts[last + 1])) {
-            said[++last] = true;
-            ++more;
+        if (isLoss(v)) {
+            while (i + 1 < verdicts.size() && verdicts[i + 1].damage == v.damage && verdicts[i + 1].file == v.file &&
+                   untold[i + 1]) {
+                sayOnce(++i);
+                ++more;
+            }
         }
         if (!text.empty())
             text += ". ";
-        std::size_t error = last + 1;
+        std::size_t error = i + 1;
         while (isLoss(v) && error < verdicts.size() &&
-               !((verdicts[error].damage == Damage::ScriptDamaged || verdicts[error].damage == Damage::ScriptStopped) &&
-                 verdicts[error].file == v.file && sayOnce(error)))
+               !(isError(verdicts[error]) && verdicts[error].file == v.file && untold[error]))
             ++error;
-        if (error < verdicts.size() && isLoss(v)) {
-            said[error] = true;
+        if (isLoss(v) && error < verdicts.size() && sayOnce(error))
             text += sentence(messageOf(verdicts[error].damage), verdicts[error], verdicts[error].more) +
                     sentence(kLossAfterError, v, more);
-        } else {
+        else
             text += sentence(messageOf(v.damage), v, more);
-        }
-        i = last;
     }
     return text;
 }
