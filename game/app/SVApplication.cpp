@@ -49,6 +49,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace Solvane {
 
@@ -250,8 +251,7 @@ void SVApplication::run(bool highQuality) {
     createWorld();
     createCamera();
     createViewports();
-    if (highQuality)
-        checkCompositor(renderWindow->getViewport(0), kBloomCompositor);
+    checkDataSet();
     createFrameListener();
 
     // The loop ends on the escape flag, which a closed window raises (closed by the player or
@@ -356,40 +356,42 @@ void SVApplication::createWorld() {
     world = new SVWorld(sceneManager, 0);
 }
 
-// The data set is checked whole before the first scene: a script the engine could not read,
-// or read only in part, is named here rather than when the play first needs what it lost.
+// An engine error can stop the reading part way: the overlays are read after the materials
+// and fonts they name, and name what a damaged script lost, not the script. The error is held
+// for the check, which names the damaged file.
 void SVApplication::loadResources() {
-    requireRegularFile(kScriptManifestFile, "SVApplication::loadResources");
-    const SVScriptManifest manifest =
-        SVScriptManifest::parse(readWholeFile(kScriptManifestFile), kScriptManifestFile);
     const SVHighQualityScripts scripts(SVGameData::getSingleton()->highQuality);
     const SVDeferredPictures deferred;
-    // An engine error can stop the reading part way: the overlays are read after the materials
-    // and fonts they name, and name what a damaged script lost, not the script.
-    std::exception_ptr stopped;
-    std::string stoppedBy;
-    {
-        const SVScriptReports::Watch watch(mScriptReports);
-        try {
-            Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-        } catch (const Ogre::Exception& e) {
-            stopped = std::current_exception();
-            stoppedBy = e.getDescription();
-        }
+    const SVScriptReports::Watch watch(mScriptReports);
+    try {
+        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    } catch (const Ogre::Exception&) {
+        mReadingStopped = std::current_exception();
     }
-    manifest.check(mScriptReports, stoppedBy);
-    if (stopped)
-        std::rethrow_exception(stopped);
+}
+
+// The data set is checked whole before the first scene, in this order, once the viewport that
+// the bloom is built on exists: the scripts against their list, with the programs they define,
+// then the fonts, the meshes with their skeletons, the links of the shaders and the bloom. A
+// file the engine could not read, or read only in part, is named here rather than when the
+// play first needs what it lost.
+void SVApplication::checkDataSet() {
+    requireRegularFile(kScriptManifestFile, "SVApplication::checkDataSet");
+    const SVScriptManifest manifest =
+        SVScriptManifest::parse(readWholeFile(kScriptManifestFile), kScriptManifestFile);
+    manifest.check(mScriptReports, std::exchange(mReadingStopped, nullptr));
     // Every scene fades with this curtain: locations that hold the wrong things show here,
     // naming what was searched, rather than as a missing overlay of the first scene.
     if (!Ogre::OverlayManager::getSingleton().getByName(kFadeOverlayName))
         OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
                     std::string("The resource locations of \"") + kResourcesFile + "\" (" +
                         describeLocations(mResourceLocations) + ") hold no overlay " + kFadeOverlayName,
-                    "SVApplication::loadResources");
+                    "SVApplication::checkDataSet");
     loadOverlayFonts();
     loadMeshes();
     checkShaderLinks();
+    if (SVGameData::getSingleton()->highQuality)
+        checkCompositor(renderWindow->getViewport(0), kBloomCompositor);
 }
 
 void SVApplication::createSoundManager() {

@@ -6,6 +6,7 @@
 
 #include <OgrePrerequisites.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ private:
     // Renders frames of the current scene until its frameEnded returns false, pumping the
     // window's messages before every frame.
     void renderScene();
+    // Every check of the data set, in order, after the set-up steps that it needs: ends the
+    // game naming the first damaged file found.
+    void checkDataSet();
 
     std::string mConfigFile;
     // From SOLVANE_FIXED_FRAME_TIME, read once; negative: the real time.
@@ -76,6 +80,8 @@ private:
     // What "resources.cfg" named, for the messages of a configuration that finds nothing.
     std::vector<ResourceLocation> mResourceLocations;
     SVScriptReports mScriptReports;
+    // The engine error that stopped the reading of the resource groups, for the check.
+    std::exception_ptr mReadingStopped;
 };
 
 // Refuses, by name, a file the engine is to read that is not a regular file that can be

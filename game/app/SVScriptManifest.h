@@ -1,5 +1,9 @@
 #pragma once
 
+#include "game/rules/ScriptList.h"
+#include "game/rules/Verdicts.h"
+
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -13,32 +17,28 @@ class SVScriptReports;
 // cut right after a header leaves the engine saying nothing at all.
 class SVScriptManifest {
 public:
-    struct Definition {
-        std::string script;
-        std::string kind;  // the script's keyword: "material", "particle_system", ...
-        std::string name;
-    };
+    using Definition = rules::ScriptDefinition;
 
-    // The list in `text`, the contents of `file`: one definition a line, script, kind and name
-    // tab separated, then "end", their count and the digest of their bytes. A list that is cut
-    // short or does not match its digest, holds a line that is no definition or a kind the
-    // check does not know is refused, naming `file` and the line.
+    // The list in `text`, the contents of `file` (see rules::readScriptList); a damaged list is
+    // refused, naming `file` and what shows the damage.
     static SVScriptManifest parse(const std::string& text, const std::string& file);
 
     // After the resource groups are initialised, or an engine error stopped them (its
-    // description is `stoppedBy`): ends the game (an Ogre exception) naming each listed
-    // script that the engine reported errors in, that does not define all it should or whose
-    // particle templates name a material that no script defines, with the engine's first
-    // error, and the source of each listed program that could not be built or that hid from
-    // the engine a parameter it declares; the reports told so are left out of their
-    // description from then on. A definition counts only where its own script made it. An
-    // error that names what another script failed to define is left out for that script, and
-    // so is the error that stopped the reading; otherwise that error is named with the script
-    // it was reading. A script a listener skipped on purpose is not checked, nor one the
-    // reading never came to. A script that no group came to is named only when another listed
-    // script was read: when none was, the resource locations hold the wrong things, which is
-    // for the caller to say of them.
-    void check(SVScriptReports& reports, const std::string& stoppedBy = "") const;
+    // description is `stoppedBy`), what each listed script is found to be: read without an
+    // error, or reported by the engine, short of what it should define (a definition counts
+    // only where its own script made it; one that another script made again is that
+    // script's), with a particle template that names a material no script defines, a
+    // program whose source could not be built or hid from the engine a parameter it
+    // declares, or stopped while it was read. The reports told so are left out of their
+    // description from then on. A script a listener skipped on purpose is not checked, nor one
+    // the reading never came to. A script that no group came to is found missing only when
+    // another listed script was read: when none was, the resource locations hold the wrong
+    // things, which is for the caller to say of them.
+    std::vector<rules::Verdict> verdicts(SVScriptReports& reports, const std::string& stoppedBy = "") const;
+
+    // Ends the game (an Ogre exception) describing the verdicts when any file is damaged; else,
+    // when the engine error `stopped` stopped the reading, throws it again.
+    void check(SVScriptReports& reports, std::exception_ptr stopped = nullptr) const;
 
     const std::vector<Definition>& definitions() const { return mDefinitions; }
 

@@ -83,35 +83,27 @@ void SVScriptReports::messageLogged(const Ogre::String& message, Ogre::LogMessag
     mReports.push_back({mScript, mGroup, error, 0});
 }
 
-std::string SVScriptReports::sentence(const Report& r) {
-    std::string text = "Script " + r.script + " of resource group " + r.group + " is damaged: " + r.first;
-    if (r.more == 1)
-        text += " (and 1 more error)";
-    else if (r.more > 1)
-        text += " (and " + std::to_string(r.more) + " more errors)";
-    return text;
+rules::Verdict SVScriptReports::verdict(const Report& r) {
+    return {rules::Damage::ScriptDamaged, r.script, r.group, "", "", r.first, static_cast<std::size_t>(r.more)};
 }
 
 std::string SVScriptReports::describe() const {
-    std::string text;
+    std::vector<rules::Verdict> untold;
     for (const Report& r : mReports) {
-        if (r.told)
-            continue;
-        if (!text.empty())
-            text += ". ";
-        text += sentence(r);
+        if (!r.told)
+            untold.push_back(verdict(r));
     }
-    return text;
+    return rules::describe(untold);
 }
 
-std::string SVScriptReports::tell(const std::string& script, const std::string& group) {
+std::optional<rules::Verdict> SVScriptReports::tell(const std::string& script, const std::string& group) {
     for (Report& r : mReports) {
         if (r.script == script && r.group == group) {
             r.told = true;
-            return sentence(r);
+            return verdict(r);
         }
     }
-    return "";
+    return std::nullopt;
 }
 
 std::string SVScriptReports::firstError(const std::string& script, const std::string& group) const {

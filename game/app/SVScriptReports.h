@@ -1,8 +1,11 @@
 #pragma once
 
+#include "game/rules/Verdicts.h"
+
 #include <OgreLog.h>
 #include <OgreResourceGroupManager.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,12 +52,12 @@ public:
                        const Ogre::String& logName, bool& skipThisMessage) override;
 
     // One sentence for each script that was reported and not yet told, in the order they were
-    // read: "Script S of resource group G is damaged: <the engine's first error>", with the
-    // count of the others after it. Empty when there is none.
+    // read, naming the script and the engine's first error in it, with the count of the
+    // others. Empty when there is none.
     std::string describe() const;
-    // The sentence of `script` of `group` alone, which describe leaves out from now on; empty
+    // The damage of `script` of `group` alone, which describe leaves out from now on; none
     // when it was not reported.
-    std::string tell(const std::string& script, const std::string& group);
+    std::optional<rules::Verdict> tell(const std::string& script, const std::string& group);
     // The engine's first error in `script` of `group`, as it gave it; empty when it gave none.
     std::string firstError(const std::string& script, const std::string& group) const;
 
@@ -85,7 +88,7 @@ private:
         int more = 0;
         bool told = false;
     };
-    static std::string sentence(const Report& report);
+    static rules::Verdict verdict(const Report& report);
 
     std::vector<Report> mReports;
     std::vector<Met> mMet;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +116,22 @@ private:
     std::string mScript;
 };
 
+// Stops the reading with an engine error before any script is read.
+class StopBeforeScripts : public Ogre::ResourceGroupListener {
+public:
+    explicit StopBeforeScripts(bool stop) : mStop(stop) {
+        Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(this);
+    }
+    ~StopBeforeScripts() override { Ogre::ResourceGroupManager::getSingleton().removeResourceGroupListener(this); }
+    void resourceGroupScriptingStarted(const Ogre::String&, size_t) override {
+        if (mStop)
+            OGRE_EXCEPT(Ogre::Exception::ERR_INTERNAL_ERROR, "a listener stops the reading", "StopBeforeScripts");
+    }
+
+private:
+    bool mStop;
+};
+
 // Names are unique across the cases: the engine keeps some definitions after their group goes.
 TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
     TestSupport::HeadlessOgre::get();
@@ -128,6 +146,8 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
         std::string message;            // empty: the check passes
         std::string engineError;        // empty: the message is whole; else what follows it holds this
         std::string left;               // what the reports still describe after the check
+        bool stopBeforeScripts = false;
+        std::string end{};              // what the message ends with, after the engine's error
     };
     const std::string everyKind =
         "kinds.material\tmaterial\tkinds/material\nkinds.material\tmaterial\tkinds/material_gone\n"
@@ -140,8 +160,7 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
     const std::vector<Case> cases = {
         {"read cleanly, all defined", {{"fine.material", "material fine/one\n{\n}\nmaterial fine/two\n{\n}\n"}},
          "fine.material\tmaterial\tfine/one\nfine.material\tmaterial\tfine/two\n", "", "", "", ""},
-        // What each kind's manager holds, and the words each is named with. The game copes
-        // without a compositor: it is not looked up.
+        // What each kind's manager holds, and the words each is named with.
         {"every kind",
          {{"kinds.material", "material kinds/material\n{\n}\n"},
           {"kinds.particle", "particle_system kinds/particle\n{\n}\n"},
@@ -159,6 +178,7 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          "Script kinds.particle" + notDefined + "particle template kinds/particle_gone (is the file damaged?). "
          "Script kinds.overlay" + notDefined + "overlay kinds/overlay_gone (is the file damaged?). "
          "Script kinds.fontdef" + notDefined + "font kinds/font_gone (is the file damaged?). "
+         "Script kinds.compositor" + notDefined + "compositor kinds/compositor_gone (is the file damaged?). "
          "Script kinds.program" + notDefined + "vertex program kinds/vertex_gone nor 1 more of its definitions (is the "
          "file damaged?)",
          "", ""},
@@ -176,8 +196,8 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
         // A program is built from its source as the check looks at it, if not before.
         {"a shader missing", {{"unbuilt.program", "fragment_program unbuilt/fp glsl\n{\n    source unbuilt.frag\n}\n"}},
          "unbuilt.program\tfragment_program\tunbuilt/fp\n", "",
-         "Shader unbuilt.frag, the source of fragment program unbuilt/fp in unbuilt.program, is in no resource group "
-         "(is the file missing?)",
+         "Shader unbuilt.frag is in no resource group (is the file missing?): unbuilt.program builds fragment program "
+         "unbuilt/fp from it",
          "", ""},
         // What another script failed to define is that script's fault, not the script that
         // names it.
@@ -226,9 +246,8 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          "typo.material\tmaterial\ttypo/one\n", "", "Script typo.material" + isDamaged, "typo.material(3)", ""},
         {"an error and names lost", {{"lost.particle", "particle_system lost/one\n{\n    quota 10\n"}},
          "lost.particle\tparticle_system\tlost/one\n", "",
-         "Script lost.particle" + notDefined + "particle template lost/one (is the file damaged?). Script lost.particle" +
-             isDamaged,
-         "lost.particle:2", ""},
+         "Script lost.particle" + isDamaged, "lost.particle:2", "", false,
+         ", so it does not define particle template lost/one"},
         {"two scripts failed, in the order of the list",
          {{"second.material", "material second/one\n{\n}\n"}, {"first.particle", "particle_system first/one\n{\n}\n"}},
          "second.material\tmaterial\tsecond/one\nsecond.material\tmaterial\tsecond/gone\n"
@@ -248,6 +267,9 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          "here.material\tmaterial\there/one\ngone.material\tmaterial\tgone/one\n", "",
          "Script gone.material is in no resource group, so it does not define material gone/one (is the file missing?)",
          "", ""},
+        // The game plays without the bloom when its compositor's script is gone.
+        {"a compositor's script missing", {{"present.material", "material present/one\n{\n}\n"}},
+         "present.material\tmaterial\tpresent/one\nabsent.compositor\tcompositor\tabsent/bloom\n", "", "", "", ""},
         // The locations hold the wrong things: the caller says so of them.
         {"none of the files there", {{"other.material", "material other/one\n{\n}\n"}},
          "away.material\tmaterial\taway/one\n", "", "", "", ""},
@@ -256,34 +278,57 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
          {{"listed.material", "material listed/one\n{\n}\n"},
           {"stray.material", "material stray/one\n{\n    tecnique\n    {\n    }\n}\n"}},
          "listed.material\tmaterial\tlisted/one\n", "", "", "", "Script stray.material" + isDamaged},
+        // The engine stops at the second definition of a name; whichever script it read first,
+        // the one that the list does not give the name made it again.
+        {"a script outside the list defining a listed name again, read first",
+         {{"twice_own.material", "material twice/one\n{\n}\nmaterial twice/two\n{\n}\n"},
+          {"first/twice_added.material", "material twice/one\n{\n}\n"}},
+         "twice_own.material\tmaterial\ttwice/one\ntwice_own.material\tmaterial\ttwice/two\n", "",
+         "Script twice_added.material of resource group " + group +
+             " defines material twice/one again, which twice_own.material defines",
+         "", ""},
+        {"a script outside the list defining a listed name again, read second",
+         {{"first/again_own.material", "material again/one\n{\n}\n"},
+          {"again_added.material", "material again/one\n{\n}\n"}},
+         "again_own.material\tmaterial\tagain/one\n", "",
+         "Script again_added.material of resource group " + group +
+             " defines material again/one again, which again_own.material defines",
+         "", ""},
+        // Held while the rest was checked, and thrown again when nothing else was found.
+        {"reading stopped before any script", {{"early.material", "material early/one\n{\n}\n"}},
+         "early.material\tmaterial\tearly/one\n", "", "a listener stops the reading", "", "", true},
         {"an error in a listed compositor", {{"bloom.compositor", "compositor bloom/one\n{\n    tecnique\n    {\n    }\n}\n"}},
          "bloom.compositor\tcompositor\tbloom/one\n", "", "Script bloom.compositor" + isDamaged, "bloom.compositor(3)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::ScratchDir scratch;
+        // A script in the folder "first" is read before the others.
+        std::filesystem::create_directory(scratch.file("first"));
         for (const auto& [file, text] : c.scripts)
             TestSupport::writeFile(scratch.file(file), text);
         const SVScriptManifest manifest = SVScriptManifest::parse(ended(c.list), kFile);
 
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(scratch.file("first"), "FileSystem", kGroup);
         groups.addResourceLocation(scratch.path(), "FileSystem", kGroup);
         SVScriptReports reports;
         reports.attach(Ogre::LogManager::getSingleton().getDefaultLog());
-        std::string stoppedBy;
+        std::exception_ptr stopped;
         {
             const SkipScript skip(c.skipped);
+            const StopBeforeScripts stop(c.stopBeforeScripts);
             const SVScriptReports::Watch watch(reports);
             try {
                 groups.initialiseResourceGroup(kGroup);
-            } catch (const Ogre::Exception& e) {
-                stoppedBy = e.getDescription();
+            } catch (const Ogre::Exception&) {
+                stopped = std::current_exception();
             }
         }
         reports.detach();
         std::string message;
         try {
-            manifest.check(reports, stoppedBy);
+            manifest.check(reports, stopped);
         } catch (const Ogre::Exception& e) {
             message = e.getDescription();
         }
@@ -294,6 +339,9 @@ TEST(ScriptManifest, NamesEachScriptThatFailedWithTheEnginesFirstError) {
         } else {
             ASSERT_EQ(message.substr(0, c.message.size()), c.message) << message;
             EXPECT_NE(message.find(c.engineError, c.message.size()), std::string::npos) << message;
+        }
+        if (!c.end.empty()) {
+            EXPECT_EQ(message.substr(message.size() - std::min(message.size(), c.end.size())), c.end);
         }
         // Told once: what the message said is not said again after it.
         if (c.left.empty())

@@ -471,6 +471,10 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         std::string("\"") + kScriptManifest + "\", the list of what the data set's scripts define, is damaged: ";
     const std::string notItsDigest = manifestDamaged + "its lines do not match the digest on its end line";
     const std::string shaderDamaged = " of resource group General, the source of ";
+    // The shader's fault first, then the program built from it and the script of the program.
+    const auto shaderOf = [](const std::string& program, const std::string& script) {
+        return " of resource group General is damaged (" + program + " of " + script + "): ";
+    };
     const std::string skeletonDamaged =
         "Skeleton baller.skeleton, which mesh baller.mesh of resource group General asks for, could not be read (is "
         "the file damaged?): ";
@@ -570,17 +574,17 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          changed("media/action.particle", "material action/spark", "material ac\x8bion/spark"), "action.particle",
          nullptr, "Script action.particle" + scriptDamaged + "particle template ", ""},
         // Without the check at start these end the game only when the play first needs what
-        // they lost, or never.
+        // they lost, or never. The engine's error, with its line, comes before what was lost.
         {"item effects cut in half", cutInHalf("items.particle", itemsHalf), "items.particle", nullptr,
-         "Script items.particle" + doesNotDefine, itemsHalf},
+         "Script items.particle" + scriptDamaged, itemsHalf},
         {"shot effects cut in half", cutInHalf("shots.particle", shotsHalf), "shots.particle", nullptr,
-         "Script shots.particle" + doesNotDefine, shotsHalf},
+         "Script shots.particle" + scriptDamaged, shotsHalf},
         {"enemy effects cut in half", cutInHalf("enemies.particle", enemiesHalf), "enemies.particle", nullptr,
-         "Script enemies.particle" + doesNotDefine, enemiesHalf},
+         "Script enemies.particle" + scriptDamaged, enemiesHalf},
         {"stage select overlay cut in half", cutInHalf("stages.overlay", stageSelectHalf), "stages.overlay", nullptr,
-         "Script stages.overlay" + doesNotDefine, stageSelectHalf},
+         "Script stages.overlay" + scriptDamaged, stageSelectHalf},
         {"probe effect cut in half", cutInHalf("core.particle", coreHalf), "core.particle", nullptr,
-         "Script core.particle" + doesNotDefine, coreHalf},
+         "Script core.particle" + scriptDamaged, coreHalf},
         {"particle script cut after a header",
          cutAfterHeader("action.particle", "particle_system solvane/powder"), "action.particle", nullptr,
          "Script action.particle" + doesNotDefine + "particle template solvane/powder", ""},
@@ -592,19 +596,15 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         // Otherwise named in an earlier line of the engine's, if at all, and blamed on the
         // program script.
         {"fragment shader emptied", emptied("stages_border.frag"), "stages_border.frag", nullptr,
-         "Shader stages_border.frag" + shaderDamaged + "fragment program stages/border/fp in stages.program, is damaged: ",
-         ""},
+         "Shader stages_border.frag" + shaderOf("fragment program stages/border/fp", "stages.program"), ""},
         {"vertex shader with a byte changed", changed("media/stages_border.vert", "void main", "vo#d main"),
          "stages_border.vert", nullptr,
-         "Shader stages_border.vert" + shaderDamaged + "vertex program stages/border/vp in stages.program, is damaged: ",
-         ""},
+         "Shader stages_border.vert" + shaderOf("vertex program stages/border/vp", "stages.program"), ""},
         // The engine then finds no declaration of a parameter that the program script sets.
         {"fragment shader with a byte flipped before a declaration",
          changed("media/stages_border.frag", "grid;\nuniform sampler2D rim;", "grid;\xf5uniform sampler2D rim;"),
          "stages_border.frag", nullptr,
-         "Shader stages_border.frag" + shaderDamaged +
-             "fragment program stages/border/fp in stages.program, is damaged: ",
-         ""},
+         "Shader stages_border.frag" + shaderOf("fragment program stages/border/fp", "stages.program"), ""},
         // Without its main function a shader still compiles, and the pass is drawn without it
         // once the engine fails to link it, without a word.
         {"vertex shader cut in half", halved("stages_border.vert"), "stages_border.vert", nullptr,
@@ -617,22 +617,34 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
              "vertex program action/bloom/quadVP in action_bloom.program, is damaged: it does not link with ",
          "", true},
         {"bloom vertex shader emptied", emptied("action_bloom_quad.vert"), "action_bloom_quad.vert", nullptr,
-         "Shader action_bloom_quad.vert" + shaderDamaged +
-             "vertex program action/bloom/quadVP in action_bloom.program, is damaged: ",
-         "", true},
+         "Shader action_bloom_quad.vert" + shaderOf("vertex program action/bloom/quadVP", "action_bloom.program"), "",
+         true},
         {"bloom blur shader with a byte changed", changed("media/action_bloom_blur.frag", "void main", "vo#d main"),
          "action_bloom_blur.frag", nullptr,
-         "Shader action_bloom_blur.frag" + shaderDamaged +
-             "fragment program action/bloom/brightBlurFP in action_bloom.program, is damaged: ",
+         "Shader action_bloom_blur.frag" +
+             shaderOf("fragment program action/bloom/brightBlurFP", "action_bloom.program"),
          "", true},
         {"bloom add shader emptied", emptied("action_bloom_add.frag"), "action_bloom_add.frag", nullptr,
-         "Shader action_bloom_add.frag" + shaderDamaged +
-             "fragment program action/bloom/addFP in action_bloom.program, is damaged: ",
-         "", true},
+         "Shader action_bloom_add.frag" + shaderOf("fragment program action/bloom/addFP", "action_bloom.program"), "",
+         true},
         // Otherwise found as the first stage with the bloom draws, in words that name no file.
         {"compositor pass naming a texture it does not define",
          changed("media/action_bloom.compositor", "target rt_bloom0", "target rt_b(oom0"), "action_bloom.compositor",
          nullptr, "Script action_bloom.compositor" + scriptDamaged + "compositor HDR cannot be built: ", "", true},
+        // Otherwise played without the bloom, without a word.
+        {"compositor script defining another compositor",
+         changed("media/action_bloom.compositor", "compositor HDR", "compositor HDX"), "action_bloom.compositor", nullptr,
+         "Script action_bloom.compositor" + doesNotDefine + "compositor HDR (is the file damaged?)", ""},
+        // Otherwise blamed on the intact script whose name it takes, which the reading stops in
+        // when it comes to it second.
+        {"script a user adds that defines a listed name again",
+         [](const std::string& root) {
+             writeFile(dataPath(root, "media/zz_added.material"), "material action/player\n{\n}\n");
+         },
+         "zz_added.material", nullptr,
+         "Script zz_added.material of resource group General defines material action/player again, which "
+         "action.material defines",
+         ""},
         {"no list of the scripts' definitions", [](const std::string& root) { fs::remove(dataPath(root, kScriptManifest)); },
          kScriptManifest, nullptr, std::string("Cannot read \"") + kScriptManifest + "\": No such file or directory", ""},
         {"list of the scripts' definitions cut in half",
