@@ -2,6 +2,7 @@
 
 #include "game/app/SVApplication.h"
 #include "game/rules/MeshFiles.h"
+#include "game/rules/Verdicts.h"
 
 #include <OgreCompositorChain.h>
 #include <OgreCompositorInstance.h>
@@ -190,16 +191,17 @@ public:
         if (skeleton->empty())
             return;
         const Ogre::String& group = mesh->getGroup();
-        const Ogre::String askedBy =
-            "Skeleton " + *skeleton + ", which mesh " + mesh->getName() + " of resource group " + group + " asks for, ";
         if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(group, *skeleton)) {
             mSkeletonFault = {Ogre::Exception::ERR_FILE_NOT_FOUND,
-                              askedBy + "is in no resource group (is the file missing?)"};
+                              rules::describe({{rules::Damage::SkeletonMissing, *skeleton, group, "", "", "", 0,
+                                                mesh->getName()}})};
         } else {
             const Ogre::String why = whyUnreadable(*skeleton, group);
             if (why.empty())
                 return;
-            mSkeletonFault = {Ogre::Exception::ERR_INVALIDPARAMS, askedBy + "could not be read" + kDamaged + why};
+            mSkeletonFault = {Ogre::Exception::ERR_INVALIDPARAMS,
+                              rules::describe({{rules::Damage::SkeletonUnreadable, *skeleton, group, "", "", why, 0,
+                                                mesh->getName()}})};
         }
         skeleton->clear();
     }
@@ -306,7 +308,7 @@ Ogre::MeshPtr loadMesh(const Ogre::String& mesh, const Ogre::String& group, cons
 const char* const kMeshListFile = "meshes.manifest";
 
 Ogre::String unreadableMesh(const Ogre::String& mesh, const Ogre::String& group, const Ogre::String& why) {
-    return "Mesh " + mesh + " of resource group " + group + " could not be read" + kDamaged + why;
+    return rules::describe({{rules::Damage::MeshUnreadable, mesh, group, "", "", why}});
 }
 
 Ogre::Entity* createEntityOfMesh(Ogre::SceneManager* sceneManager, const Ogre::String& name,
