@@ -157,10 +157,9 @@ TEST_F(RecordFileTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
         data->reset();
         TestSupport::LogCapture log;
         data->score = 30;
-        if (linksRefused)
-            Solvane::files::setHardLinkForTests(refuseHardLink);
+        refuseHardLinks(linksRefused);
         data->saveResult(0);
-        Solvane::files::setHardLinkForTests(nullptr);
+        refuseHardLinks(false);
         EXPECT_EQ(readFile(path()), c.saved);
         if (c.line) {
             EXPECT_EQ(readFile(path() + ".bad"), c.file);
@@ -642,10 +641,9 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
             data->reset();
             TestSupport::LogCapture log;
             data->score = 3;
-            if (c.linksRefused)
-                Solvane::files::setHardLinkForTests(refuseHardLink);
+            refuseHardLinks(c.linksRefused);
             data->saveResult(0);
-            Solvane::files::setHardLinkForTests(nullptr);
+            refuseHardLinks(false);
             if (c.mountedOn) {
                 EXPECT_EQ(log.countContaining("Could not save the scores to \"" + path() + "\": moving \"" + path() +
                                               "\" aside to \"" + path() +
