@@ -494,11 +494,13 @@ TEST_F(RecordFileTest, InPlaceRewriteThatFailsAfterItsWriteCountsThePlayOnce) {
     }
 }
 
-// A "save.dat.tmp" the player may not remove: another user's in a shared folder with the sticky
-// bit, or the player's own, left from when its folder was open, in a folder now closed to the
-// player. A record the player may write is rewritten in place instead (the log says why when
-// the name is another's). A damaged record, whose bytes could not be kept there, waits in
-// memory.
+// A "save.dat.tmp" the player may not remove: another user's entry of any kind in a shared
+// folder with the sticky bit, or the player's own, left from when its folder was open, in a
+// folder now closed to the player. A record the player may write is rewritten in place instead
+// (the log says why when the name is another's), and with no record yet the record itself is
+// made. A damaged record, whose bytes could not be kept there, and a record with a second name
+// (another user's hard link to a file of the player's), which a rewrite in place would change,
+// wait in memory, and their loss is said as the game ends.
 TEST_F(RecordFileTest, TemporaryFileThePlayerMayNotRemoveLeavesTheRecordRewrittenInPlace) {
     TestSupport::HeadlessOgre::get();
     if (geteuid() != 0)
@@ -506,36 +508,69 @@ TEST_F(RecordFileTest, TemporaryFileThePlayerMayNotRemoveLeavesTheRecordRewritte
     const std::string dir = scratch.file("shared");
     const std::string record = dir + "/save.dat";
     const std::string temp = record + ".tmp";
+    const std::string players = dir + "/players.dat";
     std::filesystem::create_directory(dir);
     chmod(scratch.path().c_str(), 0755);
+    enum class Entry { None, File, Folder, Fifo };
+    enum class Way { InPlace, Waits, Made };
     struct Case {
         const char* name;
         mode_t folderMode;  // root's folder
-        bool players;       // the temporary file is the player's own
-        const char* old;
-        bool inPlace;
+        Entry entry;        // on the temporary name
+        bool players;       // the entry is the player's own
+        const char* old;    // nullptr: no record yet
+        bool secondName;    // "save.dat" is a second name of the player's "players.dat"
+        Way way;
         std::string said;
     };
     const std::string another = "\"" + temp + "\" is another user's file, which this user may not replace: \"" +
                                 record + "\" is rewritten in place instead";
+    const std::string made = "\"" + temp + "\" is another user's file, which this user may not replace: \"" + record +
+                             "\" is made without it";
+    const std::string exists = "creating \"" + temp + "\" failed (File exists)";
+    const std::string denied = "creating \"" + temp + "\" failed (Permission denied)";
     const Case cases[] = {
-        {"another user's, record that reads whole", 01777, false, kOldRecord, true, another},
-        {"another user's, damaged record", 01777, false, "12\nabc\n", false,
-         "creating \"" + temp + "\" failed (File exists)"},
-        {"the player's own in a closed folder, record that reads whole", 0755, true, kOldRecord, true, ""},
-        {"the player's own in a closed folder, damaged record", 0755, true, "12\nabc\n", false,
-         "creating \"" + temp + "\" failed (Permission denied)"},
+        {"another user's, record that reads whole", 01777, Entry::File, false, kOldRecord, false, Way::InPlace, another},
+        {"another user's, damaged record", 01777, Entry::File, false, "12\nabc\n", false, Way::Waits, exists},
+        {"the player's own in a closed folder, record that reads whole", 0755, Entry::File, true, kOldRecord, false,
+         Way::InPlace, ""},
+        {"the player's own in a closed folder, damaged record", 0755, Entry::File, true, "12\nabc\n", false, Way::Waits,
+         denied},
+        {"another user's folder", 01777, Entry::Folder, false, kOldRecord, false, Way::InPlace, another},
+        {"another user's pipe", 01777, Entry::Fifo, false, kOldRecord, false, Way::InPlace, another},
+        {"another user's, record with a second name", 01777, Entry::File, false, "7\n", true, Way::Waits, exists},
+        {"a closed folder, record with a second name", 0755, Entry::None, false, "7\n", true, Way::Waits, denied},
+        {"another user's, no record yet", 01777, Entry::File, false, nullptr, false, Way::Made, made},
+        {"another user's folder, no record yet", 01777, Entry::Folder, false, nullptr, false, Way::Made, made},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        for (const std::string& name : {record, temp, players})
+            std::filesystem::remove_all(name);
         chmod(dir.c_str(), c.folderMode);
-        writeFile(record, c.old);
-        giveToPlayer(record);
-        writeFile(temp, "theirs");
+        if (c.old && c.secondName) {
+            writeFile(players, c.old);
+            giveToPlayer(players);
+            ASSERT_EQ(link(players.c_str(), record.c_str()), 0);
+        } else if (c.old) {
+            writeFile(record, c.old);
+            giveToPlayer(record);
+        }
+        if (c.entry == Entry::File)
+            writeFile(temp, "theirs");
+        if (c.entry == Entry::Folder)
+            std::filesystem::create_directory(temp);
+        if (c.entry == Entry::Fifo) {
+            ASSERT_EQ(mkfifo(temp.c_str(), 0644), 0);
+        }
         const unsigned owner = c.players ? TestSupport::kUnprivilegedAccount : kThirdAccount;
-        ASSERT_EQ(chown(temp.c_str(), owner, owner), 0);
+        if (c.entry != Entry::None) {
+            ASSERT_EQ(lchown(temp.c_str(), owner, owner), 0);
+        }
         struct stat before {};
-        ASSERT_EQ(stat(record.c_str(), &before), 0);
+        if (c.old) {
+            ASSERT_EQ(stat(record.c_str(), &before), 0);
+        }
         TestSupport::ChildOptions how;
         how.unprivileged = true;
         expectChildPassed(TestSupport::runInChild(how, [&] {
@@ -544,27 +579,46 @@ TEST_F(RecordFileTest, TemporaryFileThePlayerMayNotRemoveLeavesTheRecordRewritte
             TestSupport::LogCapture log;
             data->score = 150;
             data->saveResult(0);
-            EXPECT_EQ(readFile(temp), "theirs");
-            if (c.inPlace) {
+            if (c.entry == Entry::File) {
+                EXPECT_EQ(readFile(temp), "theirs");
+            }
+            if (c.way == Way::InPlace) {
                 EXPECT_EQ(readFile(record), "150\n350\n0\n0\n0\n0\n0\n0\n0\n0\n");
                 struct stat after {};
                 ASSERT_EQ(stat(record.c_str(), &after), 0);
                 EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, rewritten";
-                EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
-                EXPECT_EQ(data->waitingPlays(), 0);
+            } else if (c.way == Way::Made) {
+                EXPECT_EQ(readFile(record), "150\n150\n0\n0\n0\n0\n0\n0\n0\n0\n");
+                struct stat after {};
+                ASSERT_EQ(lstat(record.c_str(), &after), 0);
+                EXPECT_TRUE(S_ISREG(after.st_mode));
+                EXPECT_EQ(after.st_uid, TestSupport::kUnprivilegedAccount);
             } else {
                 EXPECT_EQ(readFile(record), c.old);
                 EXPECT_EQ(data->waitingPlays(), 1);
+            }
+            if (c.way != Way::Waits) {
+                EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
+                EXPECT_EQ(data->waitingPlays(), 0);
             }
             if (!c.said.empty())
                 EXPECT_EQ(log.countContaining(c.said), 1) << log.text();
             else
                 EXPECT_EQ(log.countContaining(temp), 0) << log.text();
+            data->saveWaitingPlays();
+            EXPECT_EQ(log.countContaining("1 play was not saved to \"" + record + "\" and is lost as the game ends"),
+                      c.way == Way::Waits ? 1 : 0)
+                << log.text();
         }));
-        struct stat left {};
-        ASSERT_EQ(stat(temp.c_str(), &left), 0);
-        EXPECT_EQ(left.st_uid, owner);
-        std::filesystem::remove(temp);
+        if (c.secondName) {
+            EXPECT_EQ(readFile(players), c.old) << "the other file is as it was";
+        }
+        if (c.entry != Entry::None) {
+            struct stat left {};
+            ASSERT_EQ(lstat(temp.c_str(), &left), 0);
+            EXPECT_EQ(left.st_uid, owner);
+        }
+        std::filesystem::remove_all(temp);
     }
 }
 
