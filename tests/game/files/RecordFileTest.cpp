@@ -4,6 +4,7 @@
 
 #include "game/SVGameData.h"
 #include "game/files/FileWriting.h"
+#include "game/files/SystemCalls.h"
 
 #include "tests/game/files/RecordFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -58,6 +59,91 @@ void plantFault(FinishingCall call, int times) {
 }
 
 void clearFault() { Solvane::files::setFinishingFaultForTests(nullptr); }
+
+// The record's system calls as a failing disk, a lost reply or an odd file system answer them.
+struct PlantedCalls {
+    enum class Rename { Real, FailsAfterItsWork, FailsBeforeIt };
+    Rename rename = Rename::Real;
+    // Reads fail once the save has written its first byte (the record is read whole before).
+    bool readsFailAfterAWrite = false;
+    // Writes that get through before every later one fails (-1: all do).
+    int writesBeforeFailing = -1;
+    int changeModeError = 0;  // 0: the system's answer
+    bool linksRefused = false;
+};
+PlantedCalls planted;
+bool plantedWrote = false;
+// What the save did to the folder's names, and each flush of the folder, in order.
+std::vector<std::string> folderEvents;
+
+const Solvane::files::SystemCalls& real() { return Solvane::files::realSystemCalls(); }
+
+void plantCalls(const PlantedCalls& calls) {
+    planted = calls;
+    plantedWrote = false;
+    folderEvents.clear();
+    static Solvane::files::SystemCalls stand;
+    stand.read = [](int fd, void* buffer, size_t size) -> ssize_t {
+        if (planted.readsFailAfterAWrite && plantedWrote) {
+            errno = EIO;
+            return -1;
+        }
+        return real().read(fd, buffer, size);
+    };
+    stand.write = [](int fd, const void* buffer, size_t size) -> ssize_t {
+        plantedWrote = true;
+        if (planted.writesBeforeFailing == 0) {
+            errno = EIO;
+            return -1;
+        }
+        if (planted.writesBeforeFailing > 0)
+            --planted.writesBeforeFailing;
+        return real().write(fd, buffer, size);
+    };
+    stand.changeMode = [](int fd, mode_t mode) {
+        if (planted.changeModeError) {
+            errno = planted.changeModeError;
+            return -1;
+        }
+        return real().changeMode(fd, mode);
+    };
+    stand.link = [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+        folderEvents.push_back("link");
+        if (planted.linksRefused) {
+            errno = EPERM;
+            return -1;
+        }
+        return real().link(fromFolder, from, toFolder, to, flags);
+    };
+    stand.rename = [](int fromFolder, const char* from, int toFolder, const char* to) {
+        folderEvents.push_back("rename");
+        if (planted.rename == PlantedCalls::Rename::FailsBeforeIt) {
+            errno = EIO;
+            return -1;
+        }
+        const int result = real().rename(fromFolder, from, toFolder, to);
+        if (result == 0 && planted.rename == PlantedCalls::Rename::FailsAfterItsWork) {
+            errno = EIO;
+            return -1;
+        }
+        return result;
+    };
+    Solvane::files::setSystemCallsForTests(&stand);
+}
+
+void clearCalls() { Solvane::files::setSystemCallsForTests(nullptr); }
+
+// Records each flush of the folder, failing it with `error` (0: its own answer).
+int folderSyncError = 0;
+void recordFolderSyncs(int error) {
+    folderSyncError = error;
+    Solvane::files::setFinishingFaultForTests([](FinishingCall call) {
+        if (call != FinishingCall::SyncFolder)
+            return 0;
+        folderEvents.push_back("sync");
+        return folderSyncError;
+    });
+}
 
 // Another account than the player's, and root's.
 const unsigned kThirdAccount = 12345;
@@ -491,6 +577,158 @@ TEST_F(RecordFileTest, InPlaceRewriteThatFailsAfterItsWriteCountsThePlayOnce) {
             EXPECT_EQ(readFile(record), text);
             EXPECT_EQ(log.countContaining("lost as the game ends"), 0) << log.text();
         }));
+    }
+}
+
+// A step of a save that may have written reports an error: a rename whose reply was lost, or a
+// rewrite in place whose flush, read-back and put-back all fail. Whatever the record then holds,
+// the play is counted once: as saved when the record holds its text, as waiting otherwise, and
+// a later play and the game's end add nothing more.
+TEST_F(RecordFileTest, SaveWhoseOutcomeIsUnknownCountsEachPlayOnce) {
+    TestSupport::HeadlessOgre::get();
+    const std::string dir = playerFolder(scratch);
+    const std::string record = dir + "/save.dat";
+    // Air's total of 3000000, with line ends longer than those written back.
+    const std::string old = "0\r\n0\r\n0\r\n0\r\n0\r\n3000000\r\n0\r\n0\r\n0\r\n0\r\n";
+    const std::string text = "0\n0\n0\n0\n20\n3000020\n0\n0\n0\n0\n";
+    const std::string padded = text + std::string(old.size() - text.size(), '\n');
+    using Rename = PlantedCalls::Rename;
+    struct Case {
+        const char* name;
+        bool inPlace;  // the folder is closed to the player
+        PlantedCalls calls;
+        int syncFailures;  // of the file's flushes, from the first (-1: all)
+        std::string after;  // what the record holds after the failing save
+        bool saved;         // the play counts as saved at once
+        std::string said;
+    };
+    const Case cases[] = {
+        {"the rename reports an error after doing its work", false, {Rename::FailsAfterItsWork}, 0, text, true,
+         "The scores of this play are in \"" + record +
+             "\", but finishing its rewrite failed (Input/output error): they may not be on the disk yet"},
+        {"the rename fails before doing its work", false, {Rename::FailsBeforeIt}, 0, old, false,
+         "renaming \"" + record + ".tmp\" to \"" + record + "\" failed (Input/output error)"},
+        // The put-back writes the old bytes, but its flush fails too.
+        {"in place, the flush, the read-back and the put-back fail", true, {Rename::Real, true}, -1, old, false,
+         "rewriting in place \"" + record + "\" failed (Input/output error)"},
+        // The put-back writes nothing: the record holds the new text.
+        {"in place, the read-back and the put-back fail after the new text is written", true, {Rename::Real, true, 1}, 1,
+         padded, false, "rewriting in place \"" + record + "\" failed (Input/output error)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ChildOptions how;
+        how.unprivileged = true;
+        how.asRoot = [&] {
+            writeFile(record, old);
+            giveToPlayer(record);
+            EXPECT_EQ(chown(dir.c_str(), c.inPlace ? 0 : TestSupport::kUnprivilegedAccount, 0), 0);
+            chmod(dir.c_str(), 0755);
+        };
+        expectChildPassed(TestSupport::runInChild(how, [&] {
+            SVGameData::setSaveFilePath(record);
+            data->reset();
+            TestSupport::LogCapture log;
+            plantCalls(c.calls);
+            if (c.syncFailures)
+                plantFault(FinishingCall::Sync, c.syncFailures);
+            data->score = 20;
+            data->saveResult(2);
+            clearCalls();
+            clearFault();
+            EXPECT_EQ(readFile(record), c.after);
+            EXPECT_EQ(log.countContaining(c.said), 1) << log.text();
+            EXPECT_EQ(data->waitingPlays(), c.saved ? 0 : 1);
+            EXPECT_EQ(data->totalScore[2], 3000020);
+            // A later play, then the game's end: each play is in the record once.
+            data->load();
+            EXPECT_EQ(data->totalScore[2], 3000020);
+            data->score = 5;
+            data->saveResult(4);
+            data->saveWaitingPlays();
+            EXPECT_EQ(readFile(record), "0\n0\n0\n0\n20\n3000020\n0\n0\n5\n5\n");
+            EXPECT_EQ(data->waitingPlays(), 0);
+            EXPECT_EQ(log.countContaining("lost as the game ends"), 0) << log.text();
+        }));
+        std::filesystem::remove(record + ".tmp");
+    }
+}
+
+// After each change of the folder's names (the rename over the record, a damaged record kept
+// by a second name, a copy or moved aside) the folder is flushed, so that a power loss after
+// the game said the play was saved cannot bring the old record back. A flush that fails after
+// the rename leaves the play saved, and says it may not be on the disk yet.
+TEST_F(RecordFileTest, FolderIsFlushedAfterEveryChangeOfItsNames) {
+    TestSupport::HeadlessOgre::get();
+    const long kBound = Solvane::files::kMaxRecordBytes;
+    struct Case {
+        const char* name;
+        const char* old;  // nullptr: no record yet
+        std::string damagedTail;  // after the old text: the bytes that did not read
+        bool linksRefused;
+        int syncError;
+        std::vector<std::string> events;
+    };
+    const std::vector<std::string> renamed = {"rename", "sync"};
+    const std::vector<std::string> kept = {"link", "sync", "rename", "sync"};
+    const Case cases[] = {
+        {"a record that reads whole", kOldRecord, "", false, 0, renamed},
+        {"no record yet", nullptr, "", false, 0, renamed},
+        {"a damaged record kept by a second name", kOldRecord, "abc\n", false, 0, kept},
+        {"a damaged record copied", kOldRecord, "abc\n", true, 0, kept},
+        {"a long damaged record moved aside", kOldRecord, "abc" + std::string(kBound, '\n'), true, 0, kept},
+        {"the flush fails after the rename", kOldRecord, "", false, EIO, renamed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"save.dat", "save.dat.bad"})
+            std::filesystem::remove_all(scratch.file(name));
+        if (c.old)
+            writeFile(path(), c.old + c.damagedTail);
+        data->reset();
+        TestSupport::LogCapture log;
+        PlantedCalls calls;
+        calls.linksRefused = c.linksRefused;
+        plantCalls(calls);
+        recordFolderSyncs(c.syncError);
+        data->score = 1;
+        data->saveResult(0);
+        clearCalls();
+        clearFault();
+        EXPECT_EQ(folderEvents, c.events);
+        EXPECT_EQ(readFile(path()), c.old ? "100\n201\n0\n0\n0\n0\n0\n0\n0\n0\n" : "1\n1\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        EXPECT_EQ(data->waitingPlays(), 0);
+        EXPECT_EQ(log.countContaining("may not be on the disk yet"), c.syncError ? 1 : 0) << log.text();
+        if (!c.damagedTail.empty()) {
+            EXPECT_EQ(readFile(path() + ".bad"), c.old + c.damagedTail);
+        }
+    }
+}
+
+// A file system without modes (FAT) refuses every change of them: the damaged record is still
+// copied aside where it has no hard links either, and the save goes through.
+TEST_F(RecordFileTest, FileSystemWithoutModesStillKeepsADamagedRecord) {
+    TestSupport::HeadlessOgre::get();
+    for (const int error : {EPERM, ENOSYS}) {
+        SCOPED_TRACE(error);
+        for (const char* name : {"save.dat", "save.dat.bad"})
+            std::filesystem::remove_all(scratch.file(name));
+        writeFile(path(), "12\nabc\n");
+        // Past the creation mask, so that the new record's mode is changed too.
+        chmod(path().c_str(), 0666);
+        data->reset();
+        TestSupport::LogCapture log;
+        PlantedCalls calls;
+        calls.linksRefused = true;
+        calls.changeModeError = error;
+        plantCalls(calls);
+        data->score = 4;
+        data->saveResult(0);
+        clearCalls();
+        EXPECT_EQ(readFile(path() + ".bad"), "12\nabc\n");
+        EXPECT_EQ(readFile(path()), "12\n4\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
+        EXPECT_EQ(data->waitingPlays(), 0);
     }
 }
 
