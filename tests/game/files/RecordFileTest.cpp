@@ -208,6 +208,12 @@ TEST_F(RecordFileTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
         int line;           // 0: no copy is kept
     };
     const std::string nines = "200000\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n";
+    const auto repeated = [](const std::string& part, long times) {
+        std::string all;
+        for (long i = 0; i < times; ++i)
+            all += part;
+        return all;
+    };
     const Case cases[] = {
         {"bad best line", "abc\n" + nines, "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 1},
         {"bad total line", "200000\n12abc\n" + nines.substr(7 * 1), "200000\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 2},
@@ -228,6 +234,15 @@ TEST_F(RecordFileTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
         // The bound falls inside the tenth value, "5000000": its first bytes are not a value.
         {"a value across the bound", nines + std::string(kBound - 3 - nines.size(), ' ') + "5000000\n",
          "200000\n200030\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n0\n", 10},
+        // The tenth value ends on the bound's last byte: it is whole, and read.
+        {"a value that ends at the bound", nines + std::string(kBound - 7 - nines.size(), ' ') + "5000000\n",
+         "200000\n200030\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n5000000\n", 10},
+        // The lines are counted by their line feeds alone: the 41 bytes of the values hold 10,
+        // and each "\r\n" after them one.
+        {"carriage returns past the bound", kTenValues + repeated("\r\n", kBound),
+         "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", static_cast<int>(10 + (kBound - 41) / 2 + 1)},
+        // Exactly the bound is not too long to copy.
+        {"damaged, exactly the bound", "abc\n" + std::string(kBound - 4, '\n'), "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 1},
     };
     // Kept by a second name for the same bytes, and by a copy where the file system refuses
     // that; a file past the bound, too long to copy, is moved aside.
@@ -907,12 +922,14 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
     struct Case {
         const char* name;
         bool linksRefused;
-        bool mountedOn;  // the record is a file mounted on "save.dat"
+        bool mountedOn;     // the record is a file mounted on "save.dat"
+        bool renameFails;   // the rename of the new record over it fails: it goes back
     };
     const Case cases[] = {
-        {"kept by a second name", false, false},
-        {"hard links refused: moved aside", true, false},
-        {"hard links refused and the record cannot be moved", true, true},
+        {"kept by a second name", false, false, false},
+        {"hard links refused: moved aside", true, false, false},
+        {"hard links refused and the record cannot be moved", true, true, false},
+        {"moved aside, and the rename of the new record fails", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -933,9 +950,21 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
             data->reset();
             TestSupport::LogCapture log;
             data->score = 3;
-            refuseHardLinks(c.linksRefused);
+            PlantedCalls calls;
+            calls.linksRefused = c.linksRefused;
+            calls.rename = c.renameFails ? PlantedCalls::Rename::FailsBeforeIt : PlantedCalls::Rename::Real;
+            plantCalls(calls);
             data->saveResult(0);
-            refuseHardLinks(false);
+            clearCalls();
+            if (c.renameFails) {
+                EXPECT_EQ(log.countContaining("renaming \"" + path() + ".tmp\" to \"" + path() +
+                                              "\" failed (Input/output error)"),
+                          1)
+                    << log.text();
+                EXPECT_FALSE(std::filesystem::exists(path() + ".bad"));
+                EXPECT_EQ(data->waitingPlays(), 1);
+                return;
+            }
             if (c.mountedOn) {
                 EXPECT_EQ(log.countContaining("Could not save the scores to \"" + path() + "\": moving \"" + path() +
                                               "\" aside to \"" + path() +
@@ -954,7 +983,8 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
             EXPECT_EQ(data->waitingPlays(), 0);
         }));
         struct stat kept {};
-        ASSERT_EQ(stat((c.mountedOn ? huge : path() + ".bad").c_str(), &kept), 0);
+        const bool keptAside = !c.mountedOn && !c.renameFails;
+        ASSERT_EQ(stat((keptAside ? path() + ".bad" : huge).c_str(), &kept), 0);
         EXPECT_EQ(kept.st_ino, before.st_ino) << "the old file itself";
         EXPECT_EQ(kept.st_size, size);
         EXPECT_LT(kept.st_blocks, 64) << "no bytes were written for it";
