@@ -10,6 +10,12 @@
 namespace Solvane {
 namespace files {
 
+namespace {
+
+void (*waitSeen)() = nullptr;
+
+}
+
 FolderLock::FolderLock(const RecordPlace& place, bool exclusive, std::chrono::milliseconds patience,
                        const std::function<void()>& waiting) {
     if (place.folderMissing()) {
@@ -35,9 +41,12 @@ FolderLock::FolderLock(const RecordPlace& place, bool exclusive, std::chrono::mi
             continue;
         if (mError != EWOULDBLOCK || std::chrono::steady_clock::now() > giveUp)
             return;
-        if (waiting && !told) {
+        if (!told) {
             told = true;
-            waiting();
+            if (waiting)
+                waiting();
+            if (waitSeen)
+                waitSeen();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -48,6 +57,8 @@ FolderLock::~FolderLock() {
     if (mFd >= 0)
         ::close(mFd);
 }
+
+void setLockWaitSeenForTests(void (*seen)()) { waitSeen = seen; }
 
 }
 }

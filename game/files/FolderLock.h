@@ -38,5 +38,9 @@ private:
     int mError = 0;
 };
 
+// For tests: `seen` is called, after `waiting`, as each lock is found held by another
+// (nullptr: nothing is), so that a test can let the other game go on at that moment.
+void setLockWaitSeenForTests(void (*seen)());
+
 }
 }

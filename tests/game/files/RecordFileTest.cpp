@@ -4,6 +4,7 @@
 
 #include "game/SVGameData.h"
 #include "game/files/FileWriting.h"
+#include "game/files/FolderLock.h"
 #include "game/files/SystemCalls.h"
 
 #include "tests/game/files/RecordFixture.h"
@@ -993,11 +994,11 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
 }
 
 // Another game in the same folder in the middle of its save: it holds the folder's lock, half
-// of its temporary file written, for `holdSeconds` (or, when negative, until the test ends),
-// then finishes its save with `theirs` and lets the lock go as it exits.
+// of its temporary file written, until it is told to finish (or the test ends); it then
+// finishes its save with `theirs` and lets the lock go as it exits.
 class OtherGameSaving {
 public:
-    OtherGameSaving(const std::string& folder, const std::string& record, const std::string& theirs, double holdSeconds) {
+    OtherGameSaving(const std::string& folder, const std::string& record, const std::string& theirs) {
         int toChild[2];
         int toParent[2];
         if (pipe(toChild) != 0 || pipe(toParent) != 0)
@@ -1013,10 +1014,10 @@ public:
             writeFile(record + ".tmp", theirs.substr(0, theirs.size() / 2));
             if (write(toParent[1], "l", 1) != 1)
                 _exit(1);
-            // Until the hold is over, or the test closes its end of the pipe: told to finish, or
-            // gone, so that the lock is never held for ever.
+            // Until the test closes its end of the pipe: told to finish, or gone, so that the
+            // lock is never held for ever.
             pollfd told{toChild[0], POLLIN, 0};
-            poll(&told, 1, holdSeconds < 0 ? -1 : static_cast<int>(holdSeconds * 1000));
+            poll(&told, 1, -1);
             writeFile(record + ".tmp", theirs);
             _exit(rename((record + ".tmp").c_str(), record.c_str()) == 0 ? 0 : 1);
         }
@@ -1033,7 +1034,7 @@ public:
     // Tells it to finish now, and waits until it has: true when its save got through.
     bool finish() {
         if (mPid <= 0)
-            return false;
+            return mSaved;
         if (mToChild >= 0) {
             close(mToChild);
             mToChild = -1;
@@ -1041,14 +1042,20 @@ public:
         int status = 0;
         const bool waited = waitpid(mPid, &status, 0) == mPid;
         mPid = -1;
-        return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        mSaved = waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return mSaved;
     }
 
 private:
     pid_t mPid = -1;
     int mToChild = -1;
     bool mLocked = false;
+    bool mSaved = false;
 };
+
+// The other game that finishes as soon as this one is found waiting for its lock; none: it
+// holds on.
+OtherGameSaving* finishesOnWait = nullptr;
 
 // A load waits a quarter of a second for another game's save and a save half a second, and
 // then the load reads without the lock and the save leaves its play for a later one, writing
@@ -1056,28 +1063,36 @@ private:
 // (a slow disk, a stopped process) never freezes this one's window. A save that comes while
 // another finishes waits for it and writes on top. As the game ends, no frame is drawn any
 // more: the last save waits ten seconds, saying so, and only then is the play lost. The other
-// game's hold is far from each wait on either side, so that a busy machine does not decide.
+// game finishes on this one's sign that it waits, or holds on past every wait.
 TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
     TestSupport::HeadlessOgre::get();
     const std::string theirs = "100\n205\n0\n0\n0\n0\n0\n0\n0\n0\n";
     const std::string changed = "100\n201\n0\n0\n0\n0\n0\n0\n0\n0\n";
     enum class What { Load, Save, SaveThenEnd };
+    // Where the other game finishes: as the save waits for it, as the game's end does, or never.
+    enum class Finishes { Never, AsTheSaveWaits, AsTheEndWaits };
     struct Case {
         const char* name;
         What what;
-        double hold;  // seconds; negative: until the test tells it
+        Finishes finishes;
         std::string shown;  // stage 0's total in the record in memory afterwards, as text
         bool refused;       // a save was refused the lock
         bool waitedAtTheEnd;
         bool lost;
     };
     const Case cases[] = {
-        {"a load on a long hold reads without the lock", What::Load, 3, "201", false, false, false},
-        {"a save on a short hold waits for it", What::Save, 0.1, "212", false, false, false},
-        {"a save on a long hold leaves its play for later", What::Save, 3, "207", true, false, false},
-        {"the game's end waits for a long hold", What::SaveThenEnd, 3, "212", true, true, false},
-        {"the game's end gives up on a hold past its wait", What::SaveThenEnd, -1, "207", true, true, true},
+        {"a load on a long hold reads without the lock", What::Load, Finishes::Never, "201", false, false, false},
+        {"a save on a hold that ends as it waits waits for it", What::Save, Finishes::AsTheSaveWaits, "212", false, false,
+         false},
+        {"a save on a long hold leaves its play for later", What::Save, Finishes::Never, "207", true, false, false},
+        {"the game's end waits for a long hold", What::SaveThenEnd, Finishes::AsTheEndWaits, "212", true, true, false},
+        {"the game's end gives up on a hold past its wait", What::SaveThenEnd, Finishes::Never, "207", true, true, true},
     };
+    Solvane::files::setLockWaitSeenForTests([] {
+        if (finishesOnWait)
+            finishesOnWait->finish();
+        finishesOnWait = nullptr;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path() + ".tmp");
@@ -1085,9 +1100,10 @@ TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
         data->reset();
         // Changed since this game read it, before the other game's save began.
         writeFile(path(), changed);
-        OtherGameSaving other(scratch.path(), path(), theirs, c.hold);
+        OtherGameSaving other(scratch.path(), path(), theirs);
         ASSERT_TRUE(other.locked());
         TestSupport::LogCapture log;
+        finishesOnWait = c.finishes == Finishes::AsTheSaveWaits ? &other : nullptr;
         if (c.what == What::Load) {
             data->load();
         } else {
@@ -1103,8 +1119,10 @@ TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
             EXPECT_EQ(readFile(path() + ".tmp"), theirs.substr(0, theirs.size() / 2)) << "the other game's file";
             EXPECT_EQ(data->waitingPlays(), 1);
         }
+        finishesOnWait = c.finishes == Finishes::AsTheEndWaits ? &other : nullptr;
         if (c.what == What::SaveThenEnd)
             data->saveWaitingPlays();
+        finishesOnWait = nullptr;
         EXPECT_EQ(log.countContaining("Waiting for the lock on the folder of \"" + path() +
                                       "\": another game is saving there (at most 10 s)"),
                   c.waitedAtTheEnd ? 1 : 0)
@@ -1120,6 +1138,7 @@ TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
         EXPECT_EQ(readFile(path()), c.what == What::Load ? theirs : "100\n212\n0\n0\n0\n0\n0\n0\n0\n0\n");
         EXPECT_EQ(data->waitingPlays(), 0);
     }
+    Solvane::files::setLockWaitSeenForTests(nullptr);
 }
 
 // A link is followed when the player, root or the owner of its folder owns it, the links of
