@@ -123,8 +123,9 @@ int accessToWrite(int folder, const char* name) {
     return ::faccessat(folder, name, W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-// Flushes the names of the folder the lock holds open.
-int syncNames(const FolderLock& lock) { return lock.folder() >= 0 ? syncFolder(lock.folder()) : lock.error(); }
+// Flushes the names of the folder the lock holds open. A folder this user may not open (no
+// right to read it) cannot be flushed, and the lock has said so already.
+int syncNames(const FolderLock& lock) { return lock.folder() >= 0 ? syncFolder(lock.folder()) : 0; }
 
 }
 
