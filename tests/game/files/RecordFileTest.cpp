@@ -5,6 +5,7 @@
 #include "game/SVGameData.h"
 #include "game/files/FileWriting.h"
 #include "game/files/FolderLock.h"
+#include "game/files/RecordPlace.h"
 #include "game/files/SystemCalls.h"
 
 #include "tests/game/files/RecordFixture.h"
@@ -593,6 +594,113 @@ TEST_F(RecordFileTest, InPlaceRewriteThatFailsAfterItsWriteCountsThePlayOnce) {
             EXPECT_EQ(readFile(record), text);
             EXPECT_EQ(log.countContaining("lost as the game ends"), 0) << log.text();
         }));
+    }
+}
+
+// The files layer on its own: for each step that fails, the outcome it gives (the step, the
+// error, how the save went, whether the record holds the text) and what the record, its
+// temporary name and its copy name hold afterwards.
+TEST_F(RecordFileTest, WriteRecordSaysWhichStepFailedAndWhatTheRecordHolds) {
+    using Solvane::files::SaveOutcome;
+    using Solvane::files::SaveStep;
+    using Solvane::rules::SaveRefusal;
+    using Solvane::rules::SaveWay;
+    using Rename = PlantedCalls::Rename;
+    const std::string damaged = "1\n2\nabc\n";
+    const std::string text = "9\n9\n0\n0\n0\n0\n0\n0\n0\n0\n";
+    struct Case {
+        const char* name;
+        std::string old;  // empty: no record yet
+        mode_t mode;
+        bool keepOld;
+        PlantedCalls calls;
+        DiskFault fault;         // of a finishing call, none when `times` is 0
+        bool temporaryIsFolder;  // the player's own folder holds the temporary name
+        bool written;
+        SaveStep step;
+        int error;
+        SaveWay way;
+        SaveRefusal refusal;
+        int unfinished;
+        bool holdsText;  // else the record holds its old bytes (or is still missing)
+        bool copyKept;
+    };
+    const PlantedCalls real;
+    PlantedCalls linksRefusedModesFail;
+    linksRefusedModesFail.linksRefused = true;
+    linksRefusedModesFail.changeModeError = EIO;
+    const DiskFault none{FinishingCall::Sync, 0};
+    const Case cases[] = {
+        {"written anew", kOldRecord, 0644, false, real, none, false, true, SaveStep::Creating, 0, SaveWay::Anew,
+         SaveRefusal::None, 0, true, false},
+        {"no record yet", "", 0644, false, real, none, false, true, SaveStep::Creating, 0, SaveWay::Anew,
+         SaveRefusal::None, 0, true, false},
+        {"damaged record kept", damaged, 0644, true, real, none, false, true, SaveStep::Creating, 0, SaveWay::Anew,
+         SaveRefusal::None, 0, true, true},
+        {"read-only", kOldRecord, 0444, false, real, none, false, false, SaveStep::Creating, 0, SaveWay::Refused,
+         SaveRefusal::ReadOnly, 0, false, false},
+        {"creating", kOldRecord, 0644, false, real, none, true, false, SaveStep::Creating, EISDIR, SaveWay::Refused,
+         SaveRefusal::Blocked, 0, false, false},
+        {"writing: the flush fails", kOldRecord, 0644, false, real, {FinishingCall::Sync, -1}, false, false,
+         SaveStep::Writing, EIO, SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"writing: the close fails", kOldRecord, 0644, false, real, {FinishingCall::Close, -1}, false, false,
+         SaveStep::Writing, EIO, SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"copying", damaged, 0644, true, linksRefusedModesFail, none, false, false, SaveStep::Copying, EIO,
+         SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"copying: the folder's flush fails", damaged, 0644, true, real, {FinishingCall::SyncFolder, -1}, false, false,
+         SaveStep::Copying, EIO, SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"renaming, before its work", damaged, 0644, true, {Rename::FailsBeforeIt}, none, false, false,
+         SaveStep::Renaming, EIO, SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"renaming, after its work", damaged, 0644, true, {Rename::FailsAfterItsWork}, none, false, true,
+         SaveStep::Creating, 0, SaveWay::Anew, SaveRefusal::None, EIO, true, true},
+        {"the folder's flush after the rename", kOldRecord, 0644, false, real, {FinishingCall::SyncFolder, -1}, false,
+         true, SaveStep::Creating, 0, SaveWay::Anew, SaveRefusal::None, EIO, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"save.dat", "save.dat.tmp", "save.dat.bad"})
+            std::filesystem::remove_all(scratch.file(name));
+        if (!c.old.empty()) {
+            writeFile(path(), c.old);
+            chmod(path().c_str(), c.mode);
+        }
+        if (c.temporaryIsFolder)
+            std::filesystem::create_directory(path() + ".tmp");
+        Solvane::files::RecordPlace place;
+        std::string why;
+        ASSERT_TRUE(Solvane::files::followLinks(path(), place, why)) << why;
+        const Solvane::files::FolderLock lock(place, true, std::chrono::milliseconds(0));
+        ASSERT_TRUE(lock.held());
+        int values[10];
+        const Solvane::files::RecordRead read = Solvane::files::readRecord(place, values, 10);
+        const bool exists = read.state == Solvane::files::RecordRead::State::Read;
+        ASSERT_EQ(exists, !c.old.empty());
+        plantCalls(c.calls);
+        if (c.fault.times)
+            plantFault(c.fault.call, c.fault.times);
+        const SaveOutcome outcome = Solvane::files::writeRecord(place, lock, text, exists ? &read : nullptr, c.keepOld);
+        clearCalls();
+        clearFault();
+        EXPECT_EQ(outcome.written(), c.written);
+        EXPECT_EQ(outcome.step, c.step);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.way, c.way);
+        EXPECT_EQ(outcome.refusal, c.refusal);
+        EXPECT_EQ(outcome.unfinishedError, c.unfinished);
+        EXPECT_FALSE(outcome.unknown);
+        if (c.holdsText) {
+            EXPECT_EQ(readFile(path()), text);
+        } else if (c.old.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(path()));
+        } else {
+            EXPECT_EQ(readFile(path()), c.old);
+        }
+        EXPECT_EQ(std::filesystem::exists(path() + ".tmp"), c.temporaryIsFolder);
+        EXPECT_EQ(std::filesystem::exists(path() + ".bad"), c.copyKept);
+        if (c.copyKept) {
+            EXPECT_EQ(readFile(path() + ".bad"), c.old);
+            EXPECT_EQ(outcome.copy, path() + ".bad");
+        }
     }
 }
 
