@@ -123,6 +123,37 @@ int accessToWrite(int folder, const char* name) {
     return ::faccessat(folder, name, W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+// What the way a save goes depends on, from the record as `old` read it and its folder.
+rules::SaveFindings findOut(const RecordPlace& place, const RecordRead* old, bool keepOld) {
+    rules::SaveFindings found;
+    found.recordExists = old != nullptr;
+    if (old) {
+        found.ownerMayWrite = (old->attributes.st_mode & S_IWUSR) != 0;
+        found.recordAccess = accessToWrite(place.folder(), place.name().c_str());
+        found.recordNames = old->attributes.st_nlink;
+        found.keepOld = keepOld;
+    }
+    if (place.folderMissing()) {
+        found.folderAccess = ENOENT;
+        return found;
+    }
+    found.folderAccess = accessToWrite(place.folder(), ".");
+    found.temporary = probeTemporary(place.folder(), place.name() + ".tmp");
+    return found;
+}
+
+// What a rename that reported an error did, as the names tell: a reply lost on the way to a
+// network mount is no failure.
+enum class Renamed { Done, NotDone, Unknown };
+Renamed judgeRename(int folder, const std::string& name, const std::string& temp, const struct stat& made) {
+    struct stat now;
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made))
+        return Renamed::Done;
+    if (::fstatat(folder, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made))
+        return Renamed::NotDone;
+    return Renamed::Unknown;
+}
+
 // Flushes the names of the folder the lock holds open. A folder this user may not open (no
 // right to read it) cannot be flushed, and the lock has said so already.
 int syncNames(const FolderLock& lock) { return lock.folder() >= 0 ? syncFolder(lock.folder()) : 0; }
@@ -208,17 +239,7 @@ SaveOutcome writeRecord(const RecordPlace& place, const FolderLock& lock, const 
         return outcome;
     };
 
-    rules::SaveFindings found;
-    found.recordExists = old != nullptr;
-    if (old) {
-        found.ownerMayWrite = (old->attributes.st_mode & S_IWUSR) != 0;
-        found.recordAccess = accessToWrite(folder, name.c_str());
-        found.recordNames = old->attributes.st_nlink;
-        found.keepOld = keepOld;
-    }
-    found.folderAccess = place.folderMissing() ? ENOENT : accessToWrite(folder, ".");
-    if (!place.folderMissing())
-        found.temporary = probeTemporary(folder, temp);
+    rules::SaveFindings found = findOut(place, old, keepOld);
     rules::SaveDecision decision;
     const auto decide = [&] {
         decision = rules::decideSave(found);
@@ -311,14 +332,13 @@ SaveOutcome writeRecord(const RecordPlace& place, const FolderLock& lock, const 
     }
     if (systemCalls().rename(folder, temp.c_str(), folder, name.c_str()) != 0) {
         error = errno;
-        // Whether it did its work tells from the names: a reply lost on the way is no failure.
-        struct stat now;
-        if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made)) {
+        const Renamed renamed = judgeRename(folder, name, temp, made);
+        if (renamed == Renamed::Done) {
             outcome.unfinishedError = error;
             syncNames(lock);
             return outcome;
         }
-        if (::fstatat(folder, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, made)) {
+        if (renamed == Renamed::Unknown) {
             outcome.unknown = true;
             return fail(SaveStep::Renaming, error);
         }
