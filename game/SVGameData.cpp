@@ -1,19 +1,19 @@
 #include "game/SVGameData.h"
 
+#include "game/files/FolderLock.h"
 #include "game/files/RecordFile.h"
+#include "game/files/RecordPlace.h"
 #include "game/rules/SaveFile.h"
 #include "game/rules/TerminalText.h"
 
 #include <OgreLogManager.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <sys/stat.h>
 
 namespace Solvane {
 
@@ -104,11 +104,11 @@ struct SVGameData::SaveFailure {
         const std::string why = std::strerror(outcome.error);
         switch (outcome.step) {
         case files::SaveStep::Creating:
-            return step("creating", outcome.temporary, why);
+            return step("creating", outcome.made, why);
         case files::SaveStep::Owning:
             return step("giving the owner of " + quoted(target) + " to", outcome.temporary, why);
         case files::SaveStep::Writing:
-            return step("writing", outcome.temporary, why);
+            return step("writing", outcome.made, why);
         case files::SaveStep::Copying:
             return step("copying " + quoted(target) + " to", outcome.copy, why);
         case files::SaveStep::MovingAside:
@@ -151,20 +151,35 @@ void SVGameData::reset() {
     for (int i = 0; i < kValueCount; ++i)
         mPending[i] = isBest(i) ? INT_MIN : 0;
     mWaitingPlays = 0;
+    mUnsureText.clear();
+    mUnsurePlays = 0;
     load();
 }
 
-files::RecordRead SVGameData::readFile(const std::string& target) {
+void SVGameData::settleUnsureSave(const files::RecordRead& read) {
+    if (mUnsurePlays == 0)
+        return;
+    if (read.state != files::RecordRead::State::Read || !rules::holdsSaveText(read.bytes, mUnsureText)) {
+        for (int i = 0; i < kValueCount; ++i)
+            mPending[i] = merged(i, mPending[i], mUnsure[i]);
+        mWaitingPlays += mUnsurePlays;
+    }
+    mUnsureText.clear();
+    mUnsurePlays = 0;
+}
+
+files::RecordRead SVGameData::readFile(const files::RecordPlace& place) {
     // A value the file cannot give keeps what the record holds, which has the pending
     // plays in it already.
     int values[kValueCount];
     toFileOrder(bestScore, totalScore, values);
     int fileValues[kValueCount];
-    const files::RecordRead read = files::readRecord(target, fileValues, kValueCount);
+    const files::RecordRead read = files::readRecord(place, fileValues, kValueCount);
     if (read.state == files::RecordRead::State::Unreadable) {
         mUnreadableReason = read.reason;
         return read;
     }
+    settleUnsureSave(read);
     // Only a missing file means no record yet: it reads as zeros.
     const bool missing = read.state == files::RecordRead::State::Missing;
     const int given = missing ? kValueCount : read.reading.read;
@@ -184,13 +199,13 @@ void SVGameData::load() {
 
     // A file that is there but cannot be read keeps the scores the record holds, and this
     // process never writes it.
-    std::string target;
+    files::RecordPlace place;
     std::string why;
-    if (!files::followLinks(savePath(), target, why)) {
+    if (!files::followLinks(savePath(), place, why)) {
         mUnreadableReason = why;
     } else {
-        const files::FolderLock lock(target, false, kLoadPatience);
-        readFile(target);
+        const files::FolderLock lock(place, false, kLoadPatience);
+        readFile(place);
     }
     if (!mUnreadableReason.empty())
         logRecord("Could not read the scores from " + quoted(savePath()) + " (" + mUnreadableReason +
@@ -213,10 +228,10 @@ void SVGameData::saveResult(int stage) {
 
 void SVGameData::saveWaitingPlays() {
     SaveFailure failure;
-    if (mWaitingPlays == 0 || writeWaitingPlays(failure, kEndPatience))
+    if (waitingPlays() == 0 || writeWaitingPlays(failure, kEndPatience))
         return;
-    const bool one = mWaitingPlays == 1;
-    logRecord(std::to_string(mWaitingPlays) + (one ? " play was" : " plays were") + " not saved to " +
+    const bool one = waitingPlays() == 1;
+    logRecord(std::to_string(waitingPlays()) + (one ? " play was" : " plays were") + " not saved to " +
               quoted(savePath()) + " and " + (one ? "is" : "are") + " lost as the game ends (" + failure.cause + ")");
 }
 
@@ -229,9 +244,9 @@ bool SVGameData::writeWaitingPlays(SaveFailure& failure, std::chrono::millisecon
         return failed(SaveFailure::keptInMemory("could not be read (" + mUnreadableReason + ")"));
 
     // Through a link, the file it points to is rewritten, with the temporary file beside it.
-    std::string target;
+    files::RecordPlace place;
     std::string why;
-    if (!files::followLinks(savePath(), target, why))
+    if (!files::followLinks(savePath(), place, why))
         return failed(SaveFailure::step("following the link", savePath(), why));
 
     // Under the lock the file is read again, so that what another game saved since this one
@@ -242,7 +257,7 @@ bool SVGameData::writeWaitingPlays(SaveFailure& failure, std::chrono::millisecon
             logRecord("Waiting for the lock on the folder of " + quoted(savePath()) +
                       ": another game is saving there (at most " + std::to_string(patience.count() / 1000) + " s)");
     };
-    const files::FolderLock lock(target, true, patience, waiting);
+    const files::FolderLock lock(place, true, patience, waiting);
     if (lock.busy()) {
         const std::string cause = "another game is saving there";
         return failed(SaveFailure::untilLater("Could not lock the folder of " + quoted(savePath()) + ": " + cause, cause));
@@ -250,30 +265,42 @@ bool SVGameData::writeWaitingPlays(SaveFailure& failure, std::chrono::millisecon
     if (!lock.held())
         logRecord("Could not lock the folder of " + quoted(savePath()) + " (" + std::strerror(lock.error()) +
                   "): the scores are saved without the lock");
-    const files::RecordRead read = readFile(target);
+    const files::RecordRead read = readFile(place);
     if (read.state == files::RecordRead::State::Unreadable)
         return failed(SaveFailure::keptInMemory("could not be read (" + mUnreadableReason + ")"));
     const files::RecordRead* old = read.state == files::RecordRead::State::Read ? &read : nullptr;
-    // Refused while its owner keeps it read-only, or while this user may not write it (it is
-    // another user's): the plays wait in memory until a save gets through.
-    if (old && !(old->attributes.st_mode & S_IWUSR))
-        return failed(SaveFailure::keptInMemory("is read-only"));
-    if (old && !files::mayWrite(target) && errno == EACCES)
-        return failed(SaveFailure::keptInMemory("may not be written by this user (" +
-                                                std::string(std::strerror(EACCES)) + ")"));
 
     int values[kValueCount];
     toFileOrder(bestScore, totalScore, values);
     // A file that did not read whole would lose for good what was not read: its bytes are
     // kept beside it first.
     const int badLine = old ? read.reading.badLine : 0;
-    const files::SaveOutcome outcome =
-        files::writeRecord(target, rules::saveFileText(values, kValueCount), old, badLine != 0);
-    if (outcome.error)
-        return failed(SaveFailure::step(outcome, target));
-    if (outcome.temporaryTaken)
+    const std::string text = rules::saveFileText(values, kValueCount);
+    const files::SaveOutcome outcome = files::writeRecord(place, lock, text, old, badLine != 0);
+    // Refused while its owner keeps it read-only, or while this user may not write it (it is
+    // another user's): the plays wait in memory until a save gets through.
+    if (outcome.refusal == rules::SaveRefusal::ReadOnly)
+        return failed(SaveFailure::keptInMemory("is read-only"));
+    if (outcome.refusal == rules::SaveRefusal::NotThisUsers)
+        return failed(SaveFailure::keptInMemory("may not be written by this user (" +
+                                                std::string(std::strerror(outcome.error)) + ")"));
+    if (outcome.unknown) {
+        // Until a read tells, these plays are neither saved nor waiting as the others are.
+        mUnsureText = text;
+        std::copy(mPending, mPending + kValueCount, mUnsure);
+        mUnsurePlays = mWaitingPlays;
+        for (int i = 0; i < kValueCount; ++i)
+            mPending[i] = isBest(i) ? INT_MIN : 0;
+        mWaitingPlays = 0;
+    }
+    if (!outcome.written())
+        return failed(SaveFailure::step(outcome, place.path()));
+    if (outcome.temporaryTaken && outcome.way == rules::SaveWay::InPlace)
         logRecord(quoted(outcome.temporary) + " is another user's file, which this user may not replace: " +
                   quoted(savePath()) + " is rewritten in place instead");
+    if (outcome.temporaryTaken && outcome.way == rules::SaveWay::Direct)
+        logRecord(quoted(outcome.temporary) + " is another user's file, which this user may not replace: " +
+                  quoted(savePath()) + " is made without it");
     if (outcome.unfinishedError)
         logRecord("The scores of this play are in " + quoted(savePath()) + ", but finishing its rewrite failed (" +
                   std::strerror(outcome.unfinishedError) + "): they may not be on the disk yet");

@@ -9,6 +9,7 @@ namespace Solvane {
 
 class SVFrameListener;
 namespace files {
+class RecordPlace;
 struct RecordRead;
 }
 
@@ -31,8 +32,9 @@ public:
     // some seconds for another game's save, and the log says how many are lost when that
     // fails too.
     void saveWaitingPlays();
-    // The plays recorded since the last save that got through.
-    int waitingPlays() const { return mWaitingPlays; }
+    // The plays recorded since the last save that got through (those of a save that may have
+    // got through included).
+    int waitingPlays() const { return mWaitingPlays + mUnsurePlays; }
 
     // The file the scores live in; "save.dat" in the working directory unless a test moves it.
     static void setSaveFilePath(const std::string& path);
@@ -52,9 +54,12 @@ public:
 private:
     SVGameData();
 
-    // Reads the file `target` into the scores: what it holds, merged with the plays not yet
+    // Reads the record at `place` into the scores: what it holds, merged with the plays not yet
     // saved. When it cannot be read, `mUnreadableReason` says why and the scores stay.
-    files::RecordRead readFile(const std::string& target);
+    files::RecordRead readFile(const files::RecordPlace& place);
+    // The plays of a save whose outcome is unknown are in the file when it holds exactly that
+    // save's text, and wait again otherwise.
+    void settleUnsureSave(const files::RecordRead& read);
     struct SaveFailure;
     // Saves what the record holds, with the plays waiting in memory, waiting `patience` at most
     // for another game's save; false, with why, when they still wait.
@@ -69,6 +74,11 @@ private:
     // writes them, and another game's saves in the same folder count too.
     int mPending[2 * kStageCount];
     int mWaitingPlays = 0;
+    // A save that failed where it cannot be told whether its text reached the file: that text,
+    // and the plays it held (kept as mPending is), until a read of the file tells.
+    std::string mUnsureText;
+    int mUnsure[2 * kStageCount];
+    int mUnsurePlays = 0;
     SVGameData(const SVGameData&) = delete;
     SVGameData& operator=(const SVGameData&) = delete;
 };

@@ -1,5 +1,7 @@
 #include "game/files/FileWriting.h"
 
+#include "game/files/SystemCalls.h"
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -23,7 +25,7 @@ int finished(FinishingCall call, int result) {
 
 int writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
+        const ssize_t written = systemCalls().write(fd, data, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -37,6 +39,8 @@ int writeAll(int fd, const char* data, std::size_t size) {
 }
 
 int syncFile(int fd) { return finished(FinishingCall::Sync, ::fsync(fd)); }
+
+int syncFolder(int fd) { return finished(FinishingCall::SyncFolder, ::fsync(fd)); }
 
 int truncateFile(int fd, off_t length) { return finished(FinishingCall::Truncate, ::ftruncate(fd, length)); }
 

@@ -84,5 +84,10 @@ std::string saveFileText(const int* values, int count) {
     return text;
 }
 
+bool holdsSaveText(const std::string& bytes, const std::string& text) {
+    return bytes.size() >= text.size() && bytes.compare(0, text.size(), text) == 0 &&
+           bytes.find_first_not_of('\n', text.size()) == std::string::npos;
+}
+
 }
 }

@@ -33,5 +33,9 @@ SaveReading readSaveValues(std::istream& in, int* values, int count);
 // The text of "save.dat" for these values: each in decimal followed by a line feed.
 std::string saveFileText(const int* values, int count);
 
+// Whether `bytes` are the saved `text` as the reader takes it: the text, then line feeds
+// alone (the padding a rewrite in place leaves when it is not cut).
+bool holdsSaveText(const std::string& bytes, const std::string& text);
+
 }
 }

@@ -4,6 +4,9 @@
 
 #include "game/SVGameData.h"
 #include "game/files/FileWriting.h"
+#include "game/files/FolderLock.h"
+#include "game/files/RecordPlace.h"
+#include "game/files/SystemCalls.h"
 
 #include "tests/game/files/RecordFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -58,6 +61,91 @@ void plantFault(FinishingCall call, int times) {
 }
 
 void clearFault() { Solvane::files::setFinishingFaultForTests(nullptr); }
+
+// The record's system calls as a failing disk, a lost reply or an odd file system answer them.
+struct PlantedCalls {
+    enum class Rename { Real, FailsAfterItsWork, FailsBeforeIt };
+    Rename rename = Rename::Real;
+    // Reads fail once the save has written its first byte (the record is read whole before).
+    bool readsFailAfterAWrite = false;
+    // Writes that get through before every later one fails (-1: all do).
+    int writesBeforeFailing = -1;
+    int changeModeError = 0;  // 0: the system's answer
+    bool linksRefused = false;
+};
+PlantedCalls planted;
+bool plantedWrote = false;
+// What the save did to the folder's names, and each flush of the folder, in order.
+std::vector<std::string> folderEvents;
+
+const Solvane::files::SystemCalls& real() { return Solvane::files::realSystemCalls(); }
+
+void plantCalls(const PlantedCalls& calls) {
+    planted = calls;
+    plantedWrote = false;
+    folderEvents.clear();
+    static Solvane::files::SystemCalls stand;
+    stand.read = [](int fd, void* buffer, size_t size) -> ssize_t {
+        if (planted.readsFailAfterAWrite && plantedWrote) {
+            errno = EIO;
+            return -1;
+        }
+        return real().read(fd, buffer, size);
+    };
+    stand.write = [](int fd, const void* buffer, size_t size) -> ssize_t {
+        plantedWrote = true;
+        if (planted.writesBeforeFailing == 0) {
+            errno = EIO;
+            return -1;
+        }
+        if (planted.writesBeforeFailing > 0)
+            --planted.writesBeforeFailing;
+        return real().write(fd, buffer, size);
+    };
+    stand.changeMode = [](int fd, mode_t mode) {
+        if (planted.changeModeError) {
+            errno = planted.changeModeError;
+            return -1;
+        }
+        return real().changeMode(fd, mode);
+    };
+    stand.link = [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+        folderEvents.push_back("link");
+        if (planted.linksRefused) {
+            errno = EPERM;
+            return -1;
+        }
+        return real().link(fromFolder, from, toFolder, to, flags);
+    };
+    stand.rename = [](int fromFolder, const char* from, int toFolder, const char* to) {
+        folderEvents.push_back("rename");
+        if (planted.rename == PlantedCalls::Rename::FailsBeforeIt) {
+            errno = EIO;
+            return -1;
+        }
+        const int result = real().rename(fromFolder, from, toFolder, to);
+        if (result == 0 && planted.rename == PlantedCalls::Rename::FailsAfterItsWork) {
+            errno = EIO;
+            return -1;
+        }
+        return result;
+    };
+    Solvane::files::setSystemCallsForTests(&stand);
+}
+
+void clearCalls() { Solvane::files::setSystemCallsForTests(nullptr); }
+
+// Records each flush of the folder, failing it with `error` (0: its own answer).
+int folderSyncError = 0;
+void recordFolderSyncs(int error) {
+    folderSyncError = error;
+    Solvane::files::setFinishingFaultForTests([](FinishingCall call) {
+        if (call != FinishingCall::SyncFolder)
+            return 0;
+        folderEvents.push_back("sync");
+        return folderSyncError;
+    });
+}
 
 // Another account than the player's, and root's.
 const unsigned kThirdAccount = 12345;
@@ -122,6 +210,12 @@ TEST_F(RecordFileTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
         int line;           // 0: no copy is kept
     };
     const std::string nines = "200000\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n";
+    const auto repeated = [](const std::string& part, long times) {
+        std::string all;
+        for (long i = 0; i < times; ++i)
+            all += part;
+        return all;
+    };
     const Case cases[] = {
         {"bad best line", "abc\n" + nines, "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 1},
         {"bad total line", "200000\n12abc\n" + nines.substr(7 * 1), "200000\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 2},
@@ -142,6 +236,15 @@ TEST_F(RecordFileTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
         // The bound falls inside the tenth value, "5000000": its first bytes are not a value.
         {"a value across the bound", nines + std::string(kBound - 3 - nines.size(), ' ') + "5000000\n",
          "200000\n200030\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n0\n", 10},
+        // The tenth value ends on the bound's last byte: it is whole, and read.
+        {"a value that ends at the bound", nines + std::string(kBound - 7 - nines.size(), ' ') + "5000000\n",
+         "200000\n200030\n200000\n200000\n200000\n200000\n200000\n200000\n200000\n5000000\n", 10},
+        // The lines are counted by their line feeds alone: the 41 bytes of the values hold 10,
+        // and each "\r\n" after them one.
+        {"carriage returns past the bound", kTenValues + repeated("\r\n", kBound),
+         "100\n230\n300\n400\n500\n600\n700\n800\n900\n1000\n", static_cast<int>(10 + (kBound - 41) / 2 + 1)},
+        // Exactly the bound is not too long to copy.
+        {"damaged, exactly the bound", "abc\n" + std::string(kBound - 4, '\n'), "30\n30\n0\n0\n0\n0\n0\n0\n0\n0\n", 1},
     };
     // Kept by a second name for the same bytes, and by a copy where the file system refuses
     // that; a file past the bound, too long to copy, is moved aside.
@@ -157,10 +260,9 @@ TEST_F(RecordFileTest, FileThatDidNotReadWholeIsKeptBeforeItsFirstRewrite) {
         data->reset();
         TestSupport::LogCapture log;
         data->score = 30;
-        if (linksRefused)
-            Solvane::files::setHardLinkForTests(refuseHardLink);
+        refuseHardLinks(linksRefused);
         data->saveResult(0);
-        Solvane::files::setHardLinkForTests(nullptr);
+        refuseHardLinks(false);
         EXPECT_EQ(readFile(path()), c.saved);
         if (c.line) {
             EXPECT_EQ(readFile(path() + ".bad"), c.file);
@@ -495,11 +597,272 @@ TEST_F(RecordFileTest, InPlaceRewriteThatFailsAfterItsWriteCountsThePlayOnce) {
     }
 }
 
-// A "save.dat.tmp" the player may not remove: another user's in a shared folder with the sticky
-// bit, or the player's own, left from when its folder was open, in a folder now closed to the
-// player. A record the player may write is rewritten in place instead (the log says why when
-// the name is another's). A damaged record, whose bytes could not be kept there, waits in
-// memory.
+// The files layer on its own: for each step that fails, the outcome it gives (the step, the
+// error, how the save went, whether the record holds the text) and what the record, its
+// temporary name and its copy name hold afterwards.
+TEST_F(RecordFileTest, WriteRecordSaysWhichStepFailedAndWhatTheRecordHolds) {
+    using Solvane::files::SaveOutcome;
+    using Solvane::files::SaveStep;
+    using Solvane::rules::SaveRefusal;
+    using Solvane::rules::SaveWay;
+    using Rename = PlantedCalls::Rename;
+    const std::string damaged = "1\n2\nabc\n";
+    const std::string text = "9\n9\n0\n0\n0\n0\n0\n0\n0\n0\n";
+    struct Case {
+        const char* name;
+        std::string old;  // empty: no record yet
+        mode_t mode;
+        bool keepOld;
+        PlantedCalls calls;
+        DiskFault fault;         // of a finishing call, none when `times` is 0
+        bool temporaryIsFolder;  // the player's own folder holds the temporary name
+        bool written;
+        SaveStep step;
+        int error;
+        SaveWay way;
+        SaveRefusal refusal;
+        int unfinished;
+        bool holdsText;  // else the record holds its old bytes (or is still missing)
+        bool copyKept;
+    };
+    const PlantedCalls real;
+    PlantedCalls linksRefusedModesFail;
+    linksRefusedModesFail.linksRefused = true;
+    linksRefusedModesFail.changeModeError = EIO;
+    const DiskFault none{FinishingCall::Sync, 0};
+    const Case cases[] = {
+        {"written anew", kOldRecord, 0644, false, real, none, false, true, SaveStep::Creating, 0, SaveWay::Anew,
+         SaveRefusal::None, 0, true, false},
+        {"no record yet", "", 0644, false, real, none, false, true, SaveStep::Creating, 0, SaveWay::Anew,
+         SaveRefusal::None, 0, true, false},
+        {"damaged record kept", damaged, 0644, true, real, none, false, true, SaveStep::Creating, 0, SaveWay::Anew,
+         SaveRefusal::None, 0, true, true},
+        {"read-only", kOldRecord, 0444, false, real, none, false, false, SaveStep::Creating, 0, SaveWay::Refused,
+         SaveRefusal::ReadOnly, 0, false, false},
+        {"creating", kOldRecord, 0644, false, real, none, true, false, SaveStep::Creating, EISDIR, SaveWay::Refused,
+         SaveRefusal::Blocked, 0, false, false},
+        {"writing: the flush fails", kOldRecord, 0644, false, real, {FinishingCall::Sync, -1}, false, false,
+         SaveStep::Writing, EIO, SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"writing: the close fails", kOldRecord, 0644, false, real, {FinishingCall::Close, -1}, false, false,
+         SaveStep::Writing, EIO, SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"copying", damaged, 0644, true, linksRefusedModesFail, none, false, false, SaveStep::Copying, EIO,
+         SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"copying: the folder's flush fails", damaged, 0644, true, real, {FinishingCall::SyncFolder, -1}, false, false,
+         SaveStep::Copying, EIO, SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"renaming, before its work", damaged, 0644, true, {Rename::FailsBeforeIt}, none, false, false,
+         SaveStep::Renaming, EIO, SaveWay::Anew, SaveRefusal::None, 0, false, false},
+        {"renaming, after its work", damaged, 0644, true, {Rename::FailsAfterItsWork}, none, false, true,
+         SaveStep::Creating, 0, SaveWay::Anew, SaveRefusal::None, EIO, true, true},
+        {"the folder's flush after the rename", kOldRecord, 0644, false, real, {FinishingCall::SyncFolder, -1}, false,
+         true, SaveStep::Creating, 0, SaveWay::Anew, SaveRefusal::None, EIO, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"save.dat", "save.dat.tmp", "save.dat.bad"})
+            std::filesystem::remove_all(scratch.file(name));
+        if (!c.old.empty()) {
+            writeFile(path(), c.old);
+            chmod(path().c_str(), c.mode);
+        }
+        if (c.temporaryIsFolder)
+            std::filesystem::create_directory(path() + ".tmp");
+        Solvane::files::RecordPlace place;
+        std::string why;
+        ASSERT_TRUE(Solvane::files::followLinks(path(), place, why)) << why;
+        const Solvane::files::FolderLock lock(place, true, std::chrono::milliseconds(0));
+        ASSERT_TRUE(lock.held());
+        int values[10];
+        const Solvane::files::RecordRead read = Solvane::files::readRecord(place, values, 10);
+        const bool exists = read.state == Solvane::files::RecordRead::State::Read;
+        ASSERT_EQ(exists, !c.old.empty());
+        plantCalls(c.calls);
+        if (c.fault.times)
+            plantFault(c.fault.call, c.fault.times);
+        const SaveOutcome outcome = Solvane::files::writeRecord(place, lock, text, exists ? &read : nullptr, c.keepOld);
+        clearCalls();
+        clearFault();
+        EXPECT_EQ(outcome.written(), c.written);
+        EXPECT_EQ(outcome.step, c.step);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.way, c.way);
+        EXPECT_EQ(outcome.refusal, c.refusal);
+        EXPECT_EQ(outcome.unfinishedError, c.unfinished);
+        EXPECT_FALSE(outcome.unknown);
+        if (c.holdsText) {
+            EXPECT_EQ(readFile(path()), text);
+        } else if (c.old.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(path()));
+        } else {
+            EXPECT_EQ(readFile(path()), c.old);
+        }
+        EXPECT_EQ(std::filesystem::exists(path() + ".tmp"), c.temporaryIsFolder);
+        EXPECT_EQ(std::filesystem::exists(path() + ".bad"), c.copyKept);
+        if (c.copyKept) {
+            EXPECT_EQ(readFile(path() + ".bad"), c.old);
+            EXPECT_EQ(outcome.copy, path() + ".bad");
+        }
+    }
+}
+
+// A step of a save that may have written reports an error: a rename whose reply was lost, or a
+// rewrite in place whose flush, read-back and put-back all fail. Whatever the record then holds,
+// the play is counted once: as saved when the record holds its text, as waiting otherwise, and
+// a later play and the game's end add nothing more.
+TEST_F(RecordFileTest, SaveWhoseOutcomeIsUnknownCountsEachPlayOnce) {
+    TestSupport::HeadlessOgre::get();
+    const std::string dir = playerFolder(scratch);
+    const std::string record = dir + "/save.dat";
+    // Air's total of 3000000, with line ends longer than those written back.
+    const std::string old = "0\r\n0\r\n0\r\n0\r\n0\r\n3000000\r\n0\r\n0\r\n0\r\n0\r\n";
+    const std::string text = "0\n0\n0\n0\n20\n3000020\n0\n0\n0\n0\n";
+    const std::string padded = text + std::string(old.size() - text.size(), '\n');
+    using Rename = PlantedCalls::Rename;
+    struct Case {
+        const char* name;
+        bool inPlace;  // the folder is closed to the player
+        PlantedCalls calls;
+        int syncFailures;  // of the file's flushes, from the first (-1: all)
+        std::string after;  // what the record holds after the failing save
+        bool saved;         // the play counts as saved at once
+        std::string said;
+    };
+    const Case cases[] = {
+        {"the rename reports an error after doing its work", false, {Rename::FailsAfterItsWork}, 0, text, true,
+         "The scores of this play are in \"" + record +
+             "\", but finishing its rewrite failed (Input/output error): they may not be on the disk yet"},
+        {"the rename fails before doing its work", false, {Rename::FailsBeforeIt}, 0, old, false,
+         "renaming \"" + record + ".tmp\" to \"" + record + "\" failed (Input/output error)"},
+        // The put-back writes the old bytes, but its flush fails too.
+        {"in place, the flush, the read-back and the put-back fail", true, {Rename::Real, true}, -1, old, false,
+         "rewriting in place \"" + record + "\" failed (Input/output error)"},
+        // The put-back writes nothing: the record holds the new text.
+        {"in place, the read-back and the put-back fail after the new text is written", true, {Rename::Real, true, 1}, 1,
+         padded, false, "rewriting in place \"" + record + "\" failed (Input/output error)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ChildOptions how;
+        how.unprivileged = true;
+        how.asRoot = [&] {
+            writeFile(record, old);
+            giveToPlayer(record);
+            EXPECT_EQ(chown(dir.c_str(), c.inPlace ? 0 : TestSupport::kUnprivilegedAccount, 0), 0);
+            chmod(dir.c_str(), 0755);
+        };
+        expectChildPassed(TestSupport::runInChild(how, [&] {
+            SVGameData::setSaveFilePath(record);
+            data->reset();
+            TestSupport::LogCapture log;
+            plantCalls(c.calls);
+            if (c.syncFailures)
+                plantFault(FinishingCall::Sync, c.syncFailures);
+            data->score = 20;
+            data->saveResult(2);
+            clearCalls();
+            clearFault();
+            EXPECT_EQ(readFile(record), c.after);
+            EXPECT_EQ(log.countContaining(c.said), 1) << log.text();
+            EXPECT_EQ(data->waitingPlays(), c.saved ? 0 : 1);
+            EXPECT_EQ(data->totalScore[2], 3000020);
+            // A later play, then the game's end: each play is in the record once.
+            data->load();
+            EXPECT_EQ(data->totalScore[2], 3000020);
+            data->score = 5;
+            data->saveResult(4);
+            data->saveWaitingPlays();
+            EXPECT_EQ(readFile(record), "0\n0\n0\n0\n20\n3000020\n0\n0\n5\n5\n");
+            EXPECT_EQ(data->waitingPlays(), 0);
+            EXPECT_EQ(log.countContaining("lost as the game ends"), 0) << log.text();
+        }));
+        std::filesystem::remove(record + ".tmp");
+    }
+}
+
+// After each change of the folder's names (the rename over the record, a damaged record kept
+// by a second name, a copy or moved aside) the folder is flushed, so that a power loss after
+// the game said the play was saved cannot bring the old record back. A flush that fails after
+// the rename leaves the play saved, and says it may not be on the disk yet.
+TEST_F(RecordFileTest, FolderIsFlushedAfterEveryChangeOfItsNames) {
+    TestSupport::HeadlessOgre::get();
+    const long kBound = Solvane::files::kMaxRecordBytes;
+    struct Case {
+        const char* name;
+        const char* old;  // nullptr: no record yet
+        std::string damagedTail;  // after the old text: the bytes that did not read
+        bool linksRefused;
+        int syncError;
+        std::vector<std::string> events;
+    };
+    const std::vector<std::string> renamed = {"rename", "sync"};
+    const std::vector<std::string> kept = {"link", "sync", "rename", "sync"};
+    const Case cases[] = {
+        {"a record that reads whole", kOldRecord, "", false, 0, renamed},
+        {"no record yet", nullptr, "", false, 0, renamed},
+        {"a damaged record kept by a second name", kOldRecord, "abc\n", false, 0, kept},
+        {"a damaged record copied", kOldRecord, "abc\n", true, 0, kept},
+        {"a long damaged record moved aside", kOldRecord, "abc" + std::string(kBound, '\n'), true, 0, kept},
+        {"the flush fails after the rename", kOldRecord, "", false, EIO, renamed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"save.dat", "save.dat.bad"})
+            std::filesystem::remove_all(scratch.file(name));
+        if (c.old)
+            writeFile(path(), c.old + c.damagedTail);
+        data->reset();
+        TestSupport::LogCapture log;
+        PlantedCalls calls;
+        calls.linksRefused = c.linksRefused;
+        plantCalls(calls);
+        recordFolderSyncs(c.syncError);
+        data->score = 1;
+        data->saveResult(0);
+        clearCalls();
+        clearFault();
+        EXPECT_EQ(folderEvents, c.events);
+        EXPECT_EQ(readFile(path()), c.old ? "100\n201\n0\n0\n0\n0\n0\n0\n0\n0\n" : "1\n1\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        EXPECT_EQ(data->waitingPlays(), 0);
+        EXPECT_EQ(log.countContaining("may not be on the disk yet"), c.syncError ? 1 : 0) << log.text();
+        if (!c.damagedTail.empty()) {
+            EXPECT_EQ(readFile(path() + ".bad"), c.old + c.damagedTail);
+        }
+    }
+}
+
+// A file system without modes (FAT) refuses every change of them: the damaged record is still
+// copied aside where it has no hard links either, and the save goes through.
+TEST_F(RecordFileTest, FileSystemWithoutModesStillKeepsADamagedRecord) {
+    TestSupport::HeadlessOgre::get();
+    for (const int error : {EPERM, ENOSYS}) {
+        SCOPED_TRACE(error);
+        for (const char* name : {"save.dat", "save.dat.bad"})
+            std::filesystem::remove_all(scratch.file(name));
+        writeFile(path(), "12\nabc\n");
+        // Past the creation mask, so that the new record's mode is changed too.
+        chmod(path().c_str(), 0666);
+        data->reset();
+        TestSupport::LogCapture log;
+        PlantedCalls calls;
+        calls.linksRefused = true;
+        calls.changeModeError = error;
+        plantCalls(calls);
+        data->score = 4;
+        data->saveResult(0);
+        clearCalls();
+        EXPECT_EQ(readFile(path() + ".bad"), "12\nabc\n");
+        EXPECT_EQ(readFile(path()), "12\n4\n0\n0\n0\n0\n0\n0\n0\n0\n");
+        EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
+        EXPECT_EQ(data->waitingPlays(), 0);
+    }
+}
+
+// A "save.dat.tmp" the player may not remove: another user's entry of any kind in a shared
+// folder with the sticky bit, or the player's own, left from when its folder was open, in a
+// folder now closed to the player. A record the player may write is rewritten in place instead
+// (the log says why when the name is another's), and with no record yet the record itself is
+// made. A damaged record, whose bytes could not be kept there, and a record with a second name
+// (another user's hard link to a file of the player's), which a rewrite in place would change,
+// wait in memory, and their loss is said as the game ends.
 TEST_F(RecordFileTest, TemporaryFileThePlayerMayNotRemoveLeavesTheRecordRewrittenInPlace) {
     TestSupport::HeadlessOgre::get();
     if (geteuid() != 0)
@@ -507,36 +870,69 @@ TEST_F(RecordFileTest, TemporaryFileThePlayerMayNotRemoveLeavesTheRecordRewritte
     const std::string dir = scratch.file("shared");
     const std::string record = dir + "/save.dat";
     const std::string temp = record + ".tmp";
+    const std::string players = dir + "/players.dat";
     std::filesystem::create_directory(dir);
     chmod(scratch.path().c_str(), 0755);
+    enum class Entry { None, File, Folder, Fifo };
+    enum class Way { InPlace, Waits, Made };
     struct Case {
         const char* name;
         mode_t folderMode;  // root's folder
-        bool players;       // the temporary file is the player's own
-        const char* old;
-        bool inPlace;
+        Entry entry;        // on the temporary name
+        bool players;       // the entry is the player's own
+        const char* old;    // nullptr: no record yet
+        bool secondName;    // "save.dat" is a second name of the player's "players.dat"
+        Way way;
         std::string said;
     };
     const std::string another = "\"" + temp + "\" is another user's file, which this user may not replace: \"" +
                                 record + "\" is rewritten in place instead";
+    const std::string made = "\"" + temp + "\" is another user's file, which this user may not replace: \"" + record +
+                             "\" is made without it";
+    const std::string exists = "creating \"" + temp + "\" failed (File exists)";
+    const std::string denied = "creating \"" + temp + "\" failed (Permission denied)";
     const Case cases[] = {
-        {"another user's, record that reads whole", 01777, false, kOldRecord, true, another},
-        {"another user's, damaged record", 01777, false, "12\nabc\n", false,
-         "creating \"" + temp + "\" failed (File exists)"},
-        {"the player's own in a closed folder, record that reads whole", 0755, true, kOldRecord, true, ""},
-        {"the player's own in a closed folder, damaged record", 0755, true, "12\nabc\n", false,
-         "creating \"" + temp + "\" failed (Permission denied)"},
+        {"another user's, record that reads whole", 01777, Entry::File, false, kOldRecord, false, Way::InPlace, another},
+        {"another user's, damaged record", 01777, Entry::File, false, "12\nabc\n", false, Way::Waits, exists},
+        {"the player's own in a closed folder, record that reads whole", 0755, Entry::File, true, kOldRecord, false,
+         Way::InPlace, ""},
+        {"the player's own in a closed folder, damaged record", 0755, Entry::File, true, "12\nabc\n", false, Way::Waits,
+         denied},
+        {"another user's folder", 01777, Entry::Folder, false, kOldRecord, false, Way::InPlace, another},
+        {"another user's pipe", 01777, Entry::Fifo, false, kOldRecord, false, Way::InPlace, another},
+        {"another user's, record with a second name", 01777, Entry::File, false, "7\n", true, Way::Waits, exists},
+        {"a closed folder, record with a second name", 0755, Entry::None, false, "7\n", true, Way::Waits, denied},
+        {"another user's, no record yet", 01777, Entry::File, false, nullptr, false, Way::Made, made},
+        {"another user's folder, no record yet", 01777, Entry::Folder, false, nullptr, false, Way::Made, made},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        for (const std::string& name : {record, temp, players})
+            std::filesystem::remove_all(name);
         chmod(dir.c_str(), c.folderMode);
-        writeFile(record, c.old);
-        giveToPlayer(record);
-        writeFile(temp, "theirs");
+        if (c.old && c.secondName) {
+            writeFile(players, c.old);
+            giveToPlayer(players);
+            ASSERT_EQ(link(players.c_str(), record.c_str()), 0);
+        } else if (c.old) {
+            writeFile(record, c.old);
+            giveToPlayer(record);
+        }
+        if (c.entry == Entry::File)
+            writeFile(temp, "theirs");
+        if (c.entry == Entry::Folder)
+            std::filesystem::create_directory(temp);
+        if (c.entry == Entry::Fifo) {
+            ASSERT_EQ(mkfifo(temp.c_str(), 0644), 0);
+        }
         const unsigned owner = c.players ? TestSupport::kUnprivilegedAccount : kThirdAccount;
-        ASSERT_EQ(chown(temp.c_str(), owner, owner), 0);
+        if (c.entry != Entry::None) {
+            ASSERT_EQ(lchown(temp.c_str(), owner, owner), 0);
+        }
         struct stat before {};
-        ASSERT_EQ(stat(record.c_str(), &before), 0);
+        if (c.old) {
+            ASSERT_EQ(stat(record.c_str(), &before), 0);
+        }
         TestSupport::ChildOptions how;
         how.unprivileged = true;
         expectChildPassed(TestSupport::runInChild(how, [&] {
@@ -545,27 +941,46 @@ TEST_F(RecordFileTest, TemporaryFileThePlayerMayNotRemoveLeavesTheRecordRewritte
             TestSupport::LogCapture log;
             data->score = 150;
             data->saveResult(0);
-            EXPECT_EQ(readFile(temp), "theirs");
-            if (c.inPlace) {
+            if (c.entry == Entry::File) {
+                EXPECT_EQ(readFile(temp), "theirs");
+            }
+            if (c.way == Way::InPlace) {
                 EXPECT_EQ(readFile(record), "150\n350\n0\n0\n0\n0\n0\n0\n0\n0\n");
                 struct stat after {};
                 ASSERT_EQ(stat(record.c_str(), &after), 0);
                 EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, rewritten";
-                EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
-                EXPECT_EQ(data->waitingPlays(), 0);
+            } else if (c.way == Way::Made) {
+                EXPECT_EQ(readFile(record), "150\n150\n0\n0\n0\n0\n0\n0\n0\n0\n");
+                struct stat after {};
+                ASSERT_EQ(lstat(record.c_str(), &after), 0);
+                EXPECT_TRUE(S_ISREG(after.st_mode));
+                EXPECT_EQ(after.st_uid, TestSupport::kUnprivilegedAccount);
             } else {
                 EXPECT_EQ(readFile(record), c.old);
                 EXPECT_EQ(data->waitingPlays(), 1);
+            }
+            if (c.way != Way::Waits) {
+                EXPECT_EQ(log.countContaining("Could not save"), 0) << log.text();
+                EXPECT_EQ(data->waitingPlays(), 0);
             }
             if (!c.said.empty())
                 EXPECT_EQ(log.countContaining(c.said), 1) << log.text();
             else
                 EXPECT_EQ(log.countContaining(temp), 0) << log.text();
+            data->saveWaitingPlays();
+            EXPECT_EQ(log.countContaining("1 play was not saved to \"" + record + "\" and is lost as the game ends"),
+                      c.way == Way::Waits ? 1 : 0)
+                << log.text();
         }));
-        struct stat left {};
-        ASSERT_EQ(stat(temp.c_str(), &left), 0);
-        EXPECT_EQ(left.st_uid, owner);
-        std::filesystem::remove(temp);
+        if (c.secondName) {
+            EXPECT_EQ(readFile(players), c.old) << "the other file is as it was";
+        }
+        if (c.entry != Entry::None) {
+            struct stat left {};
+            ASSERT_EQ(lstat(temp.c_str(), &left), 0);
+            EXPECT_EQ(left.st_uid, owner);
+        }
+        std::filesystem::remove_all(temp);
     }
 }
 
@@ -616,12 +1031,14 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
     struct Case {
         const char* name;
         bool linksRefused;
-        bool mountedOn;  // the record is a file mounted on "save.dat"
+        bool mountedOn;     // the record is a file mounted on "save.dat"
+        bool renameFails;   // the rename of the new record over it fails: it goes back
     };
     const Case cases[] = {
-        {"kept by a second name", false, false},
-        {"hard links refused: moved aside", true, false},
-        {"hard links refused and the record cannot be moved", true, true},
+        {"kept by a second name", false, false, false},
+        {"hard links refused: moved aside", true, false, false},
+        {"hard links refused and the record cannot be moved", true, true, false},
+        {"moved aside, and the rename of the new record fails", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,10 +1059,21 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
             data->reset();
             TestSupport::LogCapture log;
             data->score = 3;
-            if (c.linksRefused)
-                Solvane::files::setHardLinkForTests(refuseHardLink);
+            PlantedCalls calls;
+            calls.linksRefused = c.linksRefused;
+            calls.rename = c.renameFails ? PlantedCalls::Rename::FailsBeforeIt : PlantedCalls::Rename::Real;
+            plantCalls(calls);
             data->saveResult(0);
-            Solvane::files::setHardLinkForTests(nullptr);
+            clearCalls();
+            if (c.renameFails) {
+                EXPECT_EQ(log.countContaining("renaming \"" + path() + ".tmp\" to \"" + path() +
+                                              "\" failed (Input/output error)"),
+                          1)
+                    << log.text();
+                EXPECT_FALSE(std::filesystem::exists(path() + ".bad"));
+                EXPECT_EQ(data->waitingPlays(), 1);
+                return;
+            }
             if (c.mountedOn) {
                 EXPECT_EQ(log.countContaining("Could not save the scores to \"" + path() + "\": moving \"" + path() +
                                               "\" aside to \"" + path() +
@@ -664,7 +1092,8 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
             EXPECT_EQ(data->waitingPlays(), 0);
         }));
         struct stat kept {};
-        ASSERT_EQ(stat((c.mountedOn ? huge : path() + ".bad").c_str(), &kept), 0);
+        const bool keptAside = !c.mountedOn && !c.renameFails;
+        ASSERT_EQ(stat((keptAside ? path() + ".bad" : huge).c_str(), &kept), 0);
         EXPECT_EQ(kept.st_ino, before.st_ino) << "the old file itself";
         EXPECT_EQ(kept.st_size, size);
         EXPECT_LT(kept.st_blocks, 64) << "no bytes were written for it";
@@ -673,11 +1102,11 @@ TEST_F(RecordFileTest, HugeDamagedRecordIsKeptWithoutCopyingIt) {
 }
 
 // Another game in the same folder in the middle of its save: it holds the folder's lock, half
-// of its temporary file written, for `holdSeconds` (or, when negative, until the test ends),
-// then finishes its save with `theirs` and lets the lock go as it exits.
+// of its temporary file written, until it is told to finish (or the test ends); it then
+// finishes its save with `theirs` and lets the lock go as it exits.
 class OtherGameSaving {
 public:
-    OtherGameSaving(const std::string& folder, const std::string& record, const std::string& theirs, double holdSeconds) {
+    OtherGameSaving(const std::string& folder, const std::string& record, const std::string& theirs) {
         int toChild[2];
         int toParent[2];
         if (pipe(toChild) != 0 || pipe(toParent) != 0)
@@ -693,10 +1122,10 @@ public:
             writeFile(record + ".tmp", theirs.substr(0, theirs.size() / 2));
             if (write(toParent[1], "l", 1) != 1)
                 _exit(1);
-            // Until the hold is over, or the test closes its end of the pipe: told to finish, or
-            // gone, so that the lock is never held for ever.
+            // Until the test closes its end of the pipe: told to finish, or gone, so that the
+            // lock is never held for ever.
             pollfd told{toChild[0], POLLIN, 0};
-            poll(&told, 1, holdSeconds < 0 ? -1 : static_cast<int>(holdSeconds * 1000));
+            poll(&told, 1, -1);
             writeFile(record + ".tmp", theirs);
             _exit(rename((record + ".tmp").c_str(), record.c_str()) == 0 ? 0 : 1);
         }
@@ -713,7 +1142,7 @@ public:
     // Tells it to finish now, and waits until it has: true when its save got through.
     bool finish() {
         if (mPid <= 0)
-            return false;
+            return mSaved;
         if (mToChild >= 0) {
             close(mToChild);
             mToChild = -1;
@@ -721,14 +1150,20 @@ public:
         int status = 0;
         const bool waited = waitpid(mPid, &status, 0) == mPid;
         mPid = -1;
-        return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        mSaved = waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return mSaved;
     }
 
 private:
     pid_t mPid = -1;
     int mToChild = -1;
     bool mLocked = false;
+    bool mSaved = false;
 };
+
+// The other game that finishes as soon as this one is found waiting for its lock; none: it
+// holds on.
+OtherGameSaving* finishesOnWait = nullptr;
 
 // A load waits a quarter of a second for another game's save and a save half a second, and
 // then the load reads without the lock and the save leaves its play for a later one, writing
@@ -736,28 +1171,36 @@ private:
 // (a slow disk, a stopped process) never freezes this one's window. A save that comes while
 // another finishes waits for it and writes on top. As the game ends, no frame is drawn any
 // more: the last save waits ten seconds, saying so, and only then is the play lost. The other
-// game's hold is far from each wait on either side, so that a busy machine does not decide.
+// game finishes on this one's sign that it waits, or holds on past every wait.
 TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
     TestSupport::HeadlessOgre::get();
     const std::string theirs = "100\n205\n0\n0\n0\n0\n0\n0\n0\n0\n";
     const std::string changed = "100\n201\n0\n0\n0\n0\n0\n0\n0\n0\n";
     enum class What { Load, Save, SaveThenEnd };
+    // Where the other game finishes: as the save waits for it, as the game's end does, or never.
+    enum class Finishes { Never, AsTheSaveWaits, AsTheEndWaits };
     struct Case {
         const char* name;
         What what;
-        double hold;  // seconds; negative: until the test tells it
+        Finishes finishes;
         std::string shown;  // stage 0's total in the record in memory afterwards, as text
         bool refused;       // a save was refused the lock
         bool waitedAtTheEnd;
         bool lost;
     };
     const Case cases[] = {
-        {"a load on a long hold reads without the lock", What::Load, 3, "201", false, false, false},
-        {"a save on a short hold waits for it", What::Save, 0.1, "212", false, false, false},
-        {"a save on a long hold leaves its play for later", What::Save, 3, "207", true, false, false},
-        {"the game's end waits for a long hold", What::SaveThenEnd, 3, "212", true, true, false},
-        {"the game's end gives up on a hold past its wait", What::SaveThenEnd, -1, "207", true, true, true},
+        {"a load on a long hold reads without the lock", What::Load, Finishes::Never, "201", false, false, false},
+        {"a save on a hold that ends as it waits waits for it", What::Save, Finishes::AsTheSaveWaits, "212", false, false,
+         false},
+        {"a save on a long hold leaves its play for later", What::Save, Finishes::Never, "207", true, false, false},
+        {"the game's end waits for a long hold", What::SaveThenEnd, Finishes::AsTheEndWaits, "212", true, true, false},
+        {"the game's end gives up on a hold past its wait", What::SaveThenEnd, Finishes::Never, "207", true, true, true},
     };
+    Solvane::files::setLockWaitSeenForTests([] {
+        if (finishesOnWait)
+            finishesOnWait->finish();
+        finishesOnWait = nullptr;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path() + ".tmp");
@@ -765,9 +1208,10 @@ TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
         data->reset();
         // Changed since this game read it, before the other game's save began.
         writeFile(path(), changed);
-        OtherGameSaving other(scratch.path(), path(), theirs, c.hold);
+        OtherGameSaving other(scratch.path(), path(), theirs);
         ASSERT_TRUE(other.locked());
         TestSupport::LogCapture log;
+        finishesOnWait = c.finishes == Finishes::AsTheSaveWaits ? &other : nullptr;
         if (c.what == What::Load) {
             data->load();
         } else {
@@ -783,8 +1227,10 @@ TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
             EXPECT_EQ(readFile(path() + ".tmp"), theirs.substr(0, theirs.size() / 2)) << "the other game's file";
             EXPECT_EQ(data->waitingPlays(), 1);
         }
+        finishesOnWait = c.finishes == Finishes::AsTheEndWaits ? &other : nullptr;
         if (c.what == What::SaveThenEnd)
             data->saveWaitingPlays();
+        finishesOnWait = nullptr;
         EXPECT_EQ(log.countContaining("Waiting for the lock on the folder of \"" + path() +
                                       "\": another game is saving there (at most 10 s)"),
                   c.waitedAtTheEnd ? 1 : 0)
@@ -800,6 +1246,7 @@ TEST_F(RecordFileTest, LockWaitsAreBoundedAndNoPlayIsCountedTwice) {
         EXPECT_EQ(readFile(path()), c.what == What::Load ? theirs : "100\n212\n0\n0\n0\n0\n0\n0\n0\n0\n");
         EXPECT_EQ(data->waitingPlays(), 0);
     }
+    Solvane::files::setLockWaitSeenForTests(nullptr);
 }
 
 // A link is followed when the player, root or the owner of its folder owns it, the links of

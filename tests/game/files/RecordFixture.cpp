@@ -1,5 +1,7 @@
 #include "tests/game/files/RecordFixture.h"
 
+#include "game/files/SystemCalls.h"
+
 #include "tests/support/ChildProcess.h"
 
 #include <cerrno>
@@ -83,9 +85,13 @@ int killedAtSystemCall(long number, const std::function<void()>& body) {
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
-int refuseHardLink(const char*, const char*) {
-    errno = EPERM;
-    return -1;
+void refuseHardLinks(bool refused) {
+    Solvane::files::SystemCalls calls = Solvane::files::realSystemCalls();
+    calls.link = [](int, const char*, int, const char*, int) {
+        errno = EPERM;
+        return -1;
+    };
+    Solvane::files::setSystemCallsForTests(refused ? &calls : nullptr);
 }
 
 }

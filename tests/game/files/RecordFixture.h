@@ -44,7 +44,7 @@ void expectChildPassed(int status);
 // game killed at that moment is; returns the signal that ended it (0: it was not killed).
 int killedAtSystemCall(long number, const std::function<void()>& body);
 
-// Stands in for a file system that refuses hard links.
-int refuseHardLink(const char*, const char*);
+// Stands in for a file system that refuses hard links, or (false) puts the system's calls back.
+void refuseHardLinks(bool refused);
 
 }

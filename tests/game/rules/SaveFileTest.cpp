@@ -125,6 +125,27 @@ TEST(SaveFileTest, TextIsOneDecimalPerLineWithLineFeeds) {
     EXPECT_EQ(saveFileText(values, 0), "");
 }
 
+// What tells that a save whose outcome was unknown reached the file.
+TEST(SaveFileTest, SavedTextIsFoundWithTheRewritesPaddingOnly) {
+    const std::string text = "1\n2\n";
+    struct Case {
+        std::string bytes;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"1\n2\n", true},
+        {"1\n2\n\n\n\n", true},
+        {"1\n2\n \n", false},
+        {"1\n2\r\n", false},
+        {"1\n2\n3\n", false},
+        {"1\n2", false},
+        {"", false},
+        {"0\n1\n2\n", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(holdsSaveText(c.bytes, text), c.holds) << testing::PrintToString(c.bytes);
+}
+
 TEST(TerminalTextTest, ControlBytesAndBrokenUtf8AreEscaped) {
     struct Case {
         std::string text;
