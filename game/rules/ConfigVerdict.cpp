@@ -34,7 +34,7 @@ constexpr VerdictWords kVerdictWords[] = {
     {Kind::UnknownOption, VerdictWeight::Invalid,
      "\"%f\" sets \"%t\", an option the render system does not have (its options: %d)"},
     {Kind::UnknownSetting, VerdictWeight::Invalid,
-     "\"%f\" sets \"%t\" in its head, which holds only \"%d\""},
+     "\"%f\" sets \"%t\" before its first section, where only \"%d\" belongs"},
     {Kind::SpacedOption, VerdictWeight::Note,
      "\"%f\" writes option %t as \"%d\", with spaces around its \"=\": it is read as %t"},
 };
@@ -75,7 +75,6 @@ std::string joined(const std::vector<std::string>& names) {
         text += (text.empty() ? "" : ", ") + name;
     return text;
 }
-
 
 }
 

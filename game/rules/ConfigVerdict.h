@@ -20,7 +20,7 @@ struct ConfigVerdict {
         PluginMissing,        // thing: the plug-in; detail: what needs it
         NoPictureCodec,       // thing: a plug-in that would read them; detail: the pictures' type
         UnknownOption,        // thing: the option; detail: the options its render system has
-        UnknownSetting,       // thing: the setting; detail: the settings the file's head may hold
+        UnknownSetting,       // thing: the setting; detail: what may stand before the first section
         SpacedOption,         // thing: the option as the render system names it; detail: as written
     };
     Kind kind;
@@ -71,15 +71,16 @@ struct RenderSystemOptions {
     std::vector<std::string> options;
 };
 
-// The settings of the engine configuration, each as it is to be set (the file's head names
-// the render system; a section named after a render system sets its options; any other
-// section is for a render system not loaded, and is passed over), and the verdicts on it.
+// The settings of the engine configuration, each as it is to be set (before the first section
+// the file names the render system; a section named after a render system sets its options;
+// any other section is for a render system not loaded, and is passed over), and the verdicts
+// on it.
 struct EngineConfiguration {
     std::vector<EngineSetting> settings;
     std::vector<ConfigVerdict> verdicts;
 };
 
-// The head's one setting: the render system to use.
+// The one setting before the first section: the render system to use.
 extern const char* const kRenderSystemSetting;
 
 EngineConfiguration readEngineConfiguration(const std::string& file, const std::vector<EngineSetting>& read,

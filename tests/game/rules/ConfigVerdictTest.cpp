@@ -48,7 +48,7 @@ TEST(ConfigVerdictTest, EachKindOfDamageNamesTheFileAndItsFaultFirst) {
         {{Kind::UnknownOption, "ogreHQ.cfg", "Anisotropy", "FSAA, VSync"}, VerdictWeight::Invalid,
          "\"ogreHQ.cfg\" sets \"Anisotropy\", an option the render system does not have (its options: FSAA, VSync)"},
         {{Kind::UnknownSetting, "ogre.cfg", "Render Sys#em", "Render System"}, VerdictWeight::Invalid,
-         "\"ogre.cfg\" sets \"Render Sys#em\" in its head, which holds only \"Render System\""},
+         "\"ogre.cfg\" sets \"Render Sys#em\" before its first section, where only \"Render System\" belongs"},
         // The one that lets the game go on.
         {{Kind::SpacedOption, "ogre.cfg", "FSAA", "FSAA "}, VerdictWeight::Note,
          "\"ogre.cfg\" writes option FSAA as \"FSAA \", with spaces around its \"=\": it is read as FSAA"},
@@ -169,10 +169,10 @@ TEST(ConfigVerdictTest, EngineConfigurationSetsWhatTheRenderSystemHas) {
          {{"", "Render System", gl}, {gl, "VS\xf9nc", "Yes"}},
          {{"", "Render System", gl}},
          "\"ogre.cfg\" sets \"VS\xf9nc\", an option the render system does not have (" + options + ")"},
-        {"a byte flipped in the head's key",
+        {"a byte flipped in the key before the first section",
          {{"", "Render Sys\xf4" "em", gl}, {gl, "FSAA", "0"}},
          {{gl, "FSAA", "0"}},
-         "\"ogre.cfg\" sets \"Render Sys\xf4" "em\" in its head, which holds only \"Render System\""},
+         "\"ogre.cfg\" sets \"Render Sys\xf4" "em\" before its first section, where only \"Render System\" belongs"},
         // Left for a render system the plug-in list does not load, as the engine leaves it.
         {"a render system not loaded",
          {{"", "Render System", gl}, {"Other Subsystem", "Anisotropy", "8"}},
