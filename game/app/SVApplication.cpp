@@ -16,15 +16,19 @@
 #include "game/app/SVScriptManifest.h"
 #include "game/app/SVTermination.h"
 #include "game/SVWorld.h"
+#include "game/rules/ConfigVerdict.h"
 #include "game/rules/FramePacing.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
 
 #include <OgreCamera.h>
+#include <OgreCodec.h>
+#include <OgreConfigFile.h>
 #include <OgreException.h>
 #include <OgreLogManager.h>
 #include <OgreOverlayManager.h>
 #include <OgreOverlaySystem.h>
+#include <OgreParticleSystemManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
@@ -42,7 +46,6 @@
 #include <exception>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -122,14 +125,68 @@ void warnIfLogUnwritable() {
               << "): the game goes on without a log" << std::endl;
 }
 
-std::string describeLocations(const std::vector<ResourceLocation>& locations) {
-    std::string text;
-    for (const ResourceLocation& l : locations) {
-        if (!text.empty())
-            text += ", ";
-        text += "[" + l.group + "] " + l.type + "=" + l.name;
+// A note goes to the log and the game goes on; anything else ends the start with the first.
+void settle(const std::vector<rules::ConfigVerdict>& verdicts, const char* source) {
+    for (const rules::ConfigVerdict& v : verdicts) {
+        switch (rules::weightOf(v.kind)) {
+        case rules::VerdictWeight::Note:
+            Ogre::LogManager::getSingleton().logMessage(rules::describe(v), Ogre::LML_WARNING);
+            break;
+        case rules::VerdictWeight::NotFound:
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, rules::describe(v), source);
+        case rules::VerdictWeight::Invalid:
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, rules::describe(v), source);
+        }
     }
-    return text;
+}
+
+std::vector<rules::LocationOnDisk> locationsOnDisk(const std::vector<ResourceLocation>& locations) {
+    std::vector<rules::LocationOnDisk> found;
+    for (const ResourceLocation& l : locations) {
+        rules::LocationOnDisk d{l, rules::LocationOnDisk::Found::Missing, ""};
+        struct stat info;
+        if (::stat(l.name.c_str(), &info) == 0) {
+            d.found = S_ISDIR(info.st_mode) ? rules::LocationOnDisk::Found::Folder
+                                            : rules::LocationOnDisk::Found::NotFolder;
+            d.identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+        }
+        found.push_back(d);
+    }
+    return found;
+}
+
+// What the loaded plug-ins made available, in the words of rules::judgePlugins.
+std::vector<std::string> pluginCapabilities() {
+    std::vector<std::string> capabilities;
+    if (Ogre::ParticleSystemManager::getSingleton().getEmitterFactoryIterator().hasMoreElements())
+        capabilities.push_back("particle emitters");
+    for (const Ogre::String& extension : Ogre::Codec::getExtensions())
+        capabilities.push_back("codec " + extension);
+    return capabilities;
+}
+
+// The engine configuration as the engine's own reader splits it, nothing trimmed, in the
+// order the engine would set it.
+std::vector<rules::EngineSetting> engineSettings(const std::string& file) {
+    Ogre::ConfigFile config;
+    config.load(file, "\t:=", false);
+    std::vector<rules::EngineSetting> settings;
+    for (const auto& section : config.getSettingsBySection()) {
+        for (const auto& setting : section.second)
+            settings.push_back({section.first, setting.first, setting.second});
+    }
+    return settings;
+}
+
+std::vector<rules::RenderSystemOptions> renderSystemOptions(Ogre::Root& root) {
+    std::vector<rules::RenderSystemOptions> systems;
+    for (Ogre::RenderSystem* system : root.getAvailableRenderers()) {
+        rules::RenderSystemOptions r{system->getName(), {}};
+        for (const auto& option : system->getConfigOptions())
+            r.options.push_back(option.first);
+        systems.push_back(r);
+    }
+    return systems;
 }
 
 }
@@ -234,6 +291,9 @@ void SVApplication::run(bool highQuality) {
     pinPlugins(readWholeFile(kPluginsFile));
 
     root = new Ogre::Root(kPluginsFile, mConfigFile, kLogFile);
+    // A plug-in missing from the list is otherwise blamed on the scripts that need it, or on
+    // nothing: every picture drawn as the engine's placeholder.
+    settle(rules::judgePlugins(kPluginsFile, pluginCapabilities()), "SVApplication::run");
     mTextureMipmaps = std::make_unique<SVTextureMipmaps>();
     overlaySystem = new Ogre::OverlaySystem();
 
@@ -285,9 +345,27 @@ void SVApplication::run(bool highQuality) {
     logTermination();
 }
 
+// The stored configuration is restored as the engine's restoreConfig does, setting every
+// option of each loaded render system's section, but with a key written with spaces around
+// its "=" read as the option it names, and an option the render system lacks named with the
+// file rather than refused by the engine in words that name neither.
 bool SVApplication::configure() {
-    if (!root->restoreConfig())
+    const rules::EngineConfiguration configuration =
+        rules::readEngineConfiguration(mConfigFile, engineSettings(mConfigFile), renderSystemOptions(*root));
+    settle(configuration.verdicts, "SVApplication::configure");
+    Ogre::RenderSystem* chosen = nullptr;
+    bool chosenNamed = false;
+    for (const rules::EngineSetting& s : configuration.settings) {
+        if (!s.section.empty()) {
+            root->getRenderSystemByName(s.section)->setConfigOption(s.key, s.value);
+        } else if (!chosenNamed) {
+            chosen = root->getRenderSystemByName(s.value);
+            chosenNamed = true;
+        }
+    }
+    if (!chosen || !chosen->validateConfigOptions().empty())
         return false;
+    root->setRenderSystem(chosen);
     root->initialise(false, "OGRE Render Window");
     if (!gameWindow)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE,
@@ -335,18 +413,8 @@ void SVApplication::setupResources() {
     // A damaged file is refused here, by name, before it can surface as some missing asset.
     requireRegularFile(kResourcesFile, "SVApplication::setupResources");
     mResourceLocations = parseResourceLocations(readWholeFile(kResourcesFile));
-    if (mResourceLocations.empty())
-        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
-                    std::string("\"") + kResourcesFile + "\" names no resource location",
-                    "SVApplication::setupResources");
-    for (const ResourceLocation& l : mResourceLocations) {
-        std::error_code ec;
-        if (l.type == "FileSystem" && !std::filesystem::is_directory(l.name, ec))
-            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
-                        std::string("\"") + kResourcesFile + "\" names the folder \"" + l.name +
-                            "\" for resource group " + l.group + ", which does not exist",
-                        "SVApplication::setupResources");
-    }
+    settle(rules::judgeResourceLocations(kResourcesFile, locationsOnDisk(mResourceLocations)),
+           "SVApplication::setupResources");
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     for (const ResourceLocation& l : mResourceLocations)
         groups.addResourceLocation(l.name, l.type, l.group, false);

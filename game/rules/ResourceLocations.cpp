@@ -42,4 +42,14 @@ std::vector<ResourceLocation> parseResourceLocations(const std::string& text) {
     return locations;
 }
 
+std::string describeLocations(const std::vector<ResourceLocation>& locations) {
+    std::string text;
+    for (const ResourceLocation& l : locations) {
+        if (!text.empty())
+            text += ", ";
+        text += "[" + l.group + "] " + l.type + "=" + l.name;
+    }
+    return text;
+}
+
 }

@@ -18,4 +18,7 @@ struct ResourceLocation {
 // '=' with white space trimmed. Settings before the first section belong to group "".
 std::vector<ResourceLocation> parseResourceLocations(const std::string& text);
 
+// The locations as a message names them: "[group] type=name", separated by commas.
+std::string describeLocations(const std::vector<ResourceLocation>& locations);
+
 }

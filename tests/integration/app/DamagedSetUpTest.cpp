@@ -645,6 +645,30 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
          "Script zz_added.material of resource group General defines material action/player again, which "
          "action.material defines",
          ""},
+        // Otherwise the engine reads every script of the folder twice, and blames the second
+        // reading on the script.
+        {"resource list naming the media twice",
+         changed("resources.cfg", "FileSystem=media\n", "FileSystem=media\nFileSystem=./media\n"), "resources.cfg",
+         nullptr, "\"resources.cfg\" lists the same folder twice", ""},
+        // Otherwise the title plays, and the first stage ends on a sky box it cannot find.
+        {"resource list with the media in another group", changed("resources.cfg", "[General]", "[Media]"),
+         "resources.cfg", nullptr,
+         "\"resources.cfg\" gives resource group General, the group the game reads, no location", ""},
+        {"resource list naming a file as a folder",
+         changed("resources.cfg", "FileSystem=media\n", "FileSystem=media\nFileSystem=ogre.cfg\n"), "resources.cfg",
+         nullptr, "\"resources.cfg\" names \"ogre.cfg\" for resource group General, which is a file, not a folder", ""},
+        // Otherwise blamed on the particle scripts, which need it.
+        {"plug-in list without the particle plug-in", changed("Plugins.cfg", "Plugin=Plugin_ParticleFX\n", ""),
+         "Plugins.cfg", nullptr, "\"Plugins.cfg\" loads no Plugin_ParticleFX", ""},
+        // Otherwise every picture is drawn as the engine's placeholder, without a word.
+        {"plug-in list without a reader of pictures", changed("Plugins.cfg", "Plugin=Codec_STBI\n", ""),
+         "Plugins.cfg", nullptr, "\"Plugins.cfg\" loads no plug-in that reads the data set's pictures", ""},
+        // Otherwise the engine's refusal of the option, which names no file.
+        {"engine configuration with an option its render system lacks",
+         changed("ogre.cfg", "FSAA=0\n", "FSAA=0\nAnisotropy=8\n"), "ogre.cfg", nullptr,
+         "\"ogre.cfg\" sets \"Anisotropy\", an option the render system does not have (its options: ", ""},
+        {"high-quality configuration with a byte flipped in a key", changed("ogreHQ.cfg", "VSync=", "VS\xf9nc="),
+         "ogreHQ.cfg", nullptr, "\"ogreHQ.cfg\" sets \"VS", "", true},
         {"no list of the scripts' definitions", [](const std::string& root) { fs::remove(dataPath(root, kScriptManifest)); },
          kScriptManifest, nullptr, std::string("Cannot read \"") + kScriptManifest + "\": No such file or directory", ""},
         {"list of the scripts' definitions cut in half",
@@ -708,27 +732,41 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
 }
 
 // A damaged picture or sound is no reason to end the game: a blank texture, or silence, and
-// the play goes on.
+// the play goes on. Nor is an engine option written with spaces around its "=".
 TEST(DamagedSetUp, DamagedPictureOrSoundStillPlays) {
     struct Case {
-        const char* media;
-        const char* stage;    // nullptr: from the title
-        const char* shown;    // the game's sign that the scene plays
-        const char* message;  // said on stderr or in the log
+        const char* file;
+        const char* stage;              // nullptr: from the title
+        const char* shown;              // the game's sign that the scene plays
+        std::vector<std::string> said;  // each said on stderr or in the log
+        // nullptr: every byte of media/`file` made zero.
+        std::function<void(const std::string& root)> damage = nullptr;
     };
     const Case cases[] = {
         {"menus_title.png", nullptr, "Title scene begins",
-         "Error: preparing texture 'menus_title.png'. Texture layer will be blank"},
-        {"002.mp3", "0", kInputReady, "SoundManager::CreateSound could not load sound '002.mp3'"},
+         {"Error: preparing texture 'menus_title.png'. Texture layer will be blank"}},
+        {"002.mp3", "0", kInputReady, {"SoundManager::CreateSound could not load sound '002.mp3'"}},
+        // Plainly meant as the option it names: read so, and said.
+        {"ogre.cfg", nullptr, "Title scene begins",
+         {"\"ogre.cfg\" writes option VSync as \"VSync \", with spaces around its \"=\"", "vsync=No"},
+         [](const std::string& root) {
+             const std::string path = dataPath(root, "ogre.cfg");
+             std::string text = readFile(path);
+             const std::size_t at = text.find("VSync=Yes");
+             ASSERT_NE(at, std::string::npos);
+             writeFile(path, text.replace(at, 9, "VSync = No"));
+         }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.media);
+        SCOPED_TRACE(c.file);
         RunOptions options = gameOptions();
         if (c.stage)
             options.env.push_back({"SOLVANE_ACTION_STAGE", c.stage});
         options.timeoutSeconds = 120;
         options.prepare = [&c](const std::string& root) {
-            const std::string path = dataPath(root, std::string("media/") + c.media);
+            if (c.damage)
+                return c.damage(root);
+            const std::string path = dataPath(root, std::string("media/") + c.file);
             writeFile(path, std::string(readFile(path).size(), '\0'));
         };
         bool shown = false;
@@ -742,9 +780,11 @@ TEST(DamagedSetUp, DamagedPictureOrSoundStillPlays) {
         EXPECT_TRUE(shown) << result.stderrText;
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-        EXPECT_TRUE(result.stderrText.find(c.message) != std::string::npos ||
-                    result.ogreLog.find(c.message) != std::string::npos)
-            << result.stderrText;
+        for (const std::string& said : c.said) {
+            EXPECT_TRUE(result.stderrText.find(said) != std::string::npos ||
+                        result.ogreLog.find(said) != std::string::npos)
+                << said << "\n" << result.stderrText;
+        }
     }
 }
 
