@@ -8,10 +8,9 @@ line: the file name of the mesh the build makes of it, as make_mesh.py names it.
 is "end", the number of lines before it and their digest, as in the list of what the scripts
 define, so that a list cut short or changed after it was written is told from a whole one.
 """
-import os
 import sys
 
-from list_script_names import END, fnv1a64
+from list_script_names import write_list
 
 
 def meshes(manifest):
@@ -32,12 +31,7 @@ def main():
         sys.exit(__doc__)
     out = sys.argv[1]
     rows = sorted({mesh for manifest in sys.argv[2:] for mesh in meshes(manifest)})
-    body = "".join(r + "\n" for r in rows).encode("utf-8")
-    text = body + f"{END}\t{len(rows)}\t{fnv1a64(body)}\n".encode("ascii")
-    tmp = out + ".new"
-    with open(tmp, "wb") as fh:
-        fh.write(text)
-    os.replace(tmp, out)
+    write_list(out, rows, "utf-8")
 
 
 if __name__ == "__main__":

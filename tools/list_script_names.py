@@ -141,6 +141,17 @@ def fnv1a64(data):
     return f"{digest:016x}"
 
 
+def write_list(out, rows, encoding):
+    """Writes `rows` as a list the game reads: a row a line, then the end line with their
+    count and digest. Through a new name, so that a build stopped part way leaves no cut list."""
+    body = "".join(r + "\n" for r in rows).encode(encoding)
+    text = body + f"{END}\t{len(rows)}\t{fnv1a64(body)}\n".encode("ascii")
+    tmp = out + ".new"
+    with open(tmp, "wb") as fh:
+        fh.write(text)
+    os.replace(tmp, out)
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -152,12 +163,7 @@ def main():
             if any(c in name for c in "\t\r\n") or not name:
                 sys.exit(f"{path}:{line}: a name the list cannot hold: {name!r}")
             rows.append(f"{script}\t{kind}\t{name}")
-    body = "".join(r + "\n" for r in rows).encode("latin-1")
-    text = body + f"{END}\t{len(rows)}\t{fnv1a64(body)}\n".encode("ascii")
-    tmp = out + ".new"
-    with open(tmp, "wb") as fh:
-        fh.write(text)
-    os.replace(tmp, out)
+    write_list(out, rows, "latin-1")
 
 
 if __name__ == "__main__":

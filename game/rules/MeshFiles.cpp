@@ -11,7 +11,6 @@ const char* const kCutShort = "it is cut short";
 
 namespace {
 
-const char* const kEndWord = "end";
 const char* const kMeshSuffix = ".mesh";
 // The header's id, and a chunk's header: its id (2 bytes) and its length, which counts the
 // header too (4 bytes).
@@ -25,17 +24,6 @@ std::uint32_t unsignedAt(std::string_view bytes, std::size_t at, std::size_t cou
         value = value << 8 | static_cast<unsigned char>(bytes[byte]);
     }
     return value;
-}
-
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
-        parts.push_back(line.substr(from, tab - from));
-        from = tab + 1;
-    }
-    parts.push_back(line.substr(from));
-    return parts;
 }
 
 bool isMeshName(const std::string& line) {
@@ -78,45 +66,13 @@ std::string meshFileFault(std::string_view bytes) {
 }
 
 MeshList parseMeshList(const std::string& text) {
+    const DigestedList read = readDigestedList(text, "meshes", [](const std::vector<std::string>& line) {
+        return line.size() == 1 && isMeshName(line[0]) ? std::string() : std::string("is not the file name of a mesh");
+    });
     MeshList list;
-    bool ended = false;
-    std::size_t number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t newline = text.find('\n', at);
-        const std::size_t end = newline == std::string::npos ? text.size() : newline;
-        const std::string line = text.substr(at, end - at);
-        const std::size_t lineStart = at;
-        at = end + 1;
-        const std::string where = "line " + std::to_string(++number);
-        if (ended) {
-            list.fault = where + " follows its end line";
-            break;
-        }
-        const std::vector<std::string> parts = fields(line);
-        if (parts.size() == 3 && parts[0] == kEndWord) {
-            if (parts[1] != std::to_string(list.meshes.size())) {
-                list.fault =
-                    "its end line does not count the " + std::to_string(list.meshes.size()) + " meshes before it";
-                break;
-            }
-            if (parts[2] != listDigest(text.substr(0, lineStart))) {
-                list.fault = "its lines do not match the digest on its end line";
-                break;
-            }
-            ended = true;
-            continue;
-        }
-        if (!isMeshName(line)) {
-            list.fault = where + " is not the file name of a mesh";
-            break;
-        }
-        list.meshes.push_back(line);
-    }
-    if (list.fault.empty() && !ended)
-        list.fault = number == 0 ? std::string("it is empty")
-                                 : "it is cut short: no end line after line " + std::to_string(number);
-    if (!list.fault.empty())
-        list.meshes.clear();
+    list.fault = read.fault;
+    for (const std::vector<std::string>& row : read.rows)
+        list.meshes.push_back(row[0]);
     return list;
 }
 
