@@ -16,7 +16,7 @@
 #include "game/app/SVScriptManifest.h"
 #include "game/app/SVTermination.h"
 #include "game/SVWorld.h"
-#include "game/rules/ConfigVerdict.h"
+#include "game/rules/ConfigJudges.h"
 #include "game/rules/FramePacing.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
@@ -126,16 +126,16 @@ void warnIfLogUnwritable() {
 }
 
 // A note goes to the log and the game goes on; anything else ends the start with the first.
-void settle(const std::vector<rules::ConfigVerdict>& verdicts, const char* source) {
-    for (const rules::ConfigVerdict& v : verdicts) {
-        switch (rules::weightOf(v.kind)) {
+void settle(const std::vector<rules::Verdict>& verdicts, const char* source) {
+    for (const rules::Verdict& v : verdicts) {
+        switch (rules::weightOf(v.damage)) {
         case rules::VerdictWeight::Note:
-            Ogre::LogManager::getSingleton().logMessage(rules::describe(v), Ogre::LML_WARNING);
+            Ogre::LogManager::getSingleton().logMessage(rules::describe({v}), Ogre::LML_WARNING);
             break;
         case rules::VerdictWeight::NotFound:
-            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, rules::describe(v), source);
+            OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, rules::describe({v}), source);
         case rules::VerdictWeight::Invalid:
-            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, rules::describe(v), source);
+            OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, rules::describe({v}), source);
         }
     }
 }

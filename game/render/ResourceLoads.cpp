@@ -52,10 +52,8 @@ void loadFont(const Ogre::FontPtr& font) {
             Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(font->getSource()))
             throw;
         OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
-                    "Font " + font->getName() + " of resource group " + font->getGroup() + ", defined in " +
-                        font->getOrigin() + ", is made from " + font->getSource() +
-                        ", which is in no resource group (is the file missing, or its name in " + font->getOrigin() +
-                        " damaged?)",
+                    rules::describe({{rules::Damage::FontMissing, font->getSource(), font->getGroup(), "",
+                                      font->getName(), "", 0, font->getOrigin()}}),
                     "loadOverlayFonts");
     } catch (const Ogre::Exception& e) {
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
@@ -337,8 +335,7 @@ void loadMeshes(const std::string& meshList) {
     for (const std::string& mesh : listed.meshes) {
         if (!groups.resourceExistsInAnyGroup(mesh))
             OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
-                        "Mesh " + mesh + ", which \"" + meshList +
-                            "\" lists, is in no resource group (is the file missing?)",
+                        rules::describe({{rules::Damage::MeshMissing, mesh, "", "", "", "", 0, meshList}}),
                         "loadMeshes");
         loadMesh(mesh, groups.findGroupContainingResource(mesh), "loadMeshes");
     }

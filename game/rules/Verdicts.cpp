@@ -13,52 +13,80 @@ namespace {
 // when the file holds nothing more of the same.
 struct Message {
     Damage damage;
+    VerdictWeight weight;
+    // What a file a user edits by hand holds is told as written: a line of it is short, and
+    // its spaces can be the fault.
+    bool asWritten;
     const char* text;
-    const char* moreOne;   // for one more; "%" stands for the count
-    const char* moreMany;  // for several
+    const char* moreOne = "";   // for one more; "%" stands for the count
+    const char* moreMany = "";  // for several
 };
 
+constexpr VerdictWeight kNotFound = VerdictWeight::NotFound;
+constexpr VerdictWeight kInvalid = VerdictWeight::Invalid;
+constexpr bool kCut = false;
+constexpr bool kAsWritten = true;
+
 const Message kMessages[] = {
-    {Damage::ListDamaged, "\"{file}\", the list of what the data set's scripts define, is damaged: {detail}", "",
-     ""},
-    {Damage::ScriptMissing,
+    {Damage::ListDamaged, kInvalid, kCut,
+     "\"{file}\", the list of what the data set's scripts define, is damaged: {detail}"},
+    {Damage::ScriptMissing, kNotFound, kCut,
      "Script {file} is in no resource group, so it does not define {what} {name}{more} (is the file missing?)",
      " nor % more of its definitions", " nor % more of its definitions"},
-    {Damage::ScriptIncomplete,
+    {Damage::ScriptIncomplete, kInvalid, kCut,
      "Script {file} of resource group {group} does not define {what} {name}{more} (is the file damaged?)",
      " nor % more of its definitions", " nor % more of its definitions"},
-    {Damage::ScriptDamaged, "Script {file} of resource group {group} is damaged: {detail}{more}",
+    {Damage::ScriptDamaged, kInvalid, kCut, "Script {file} of resource group {group} is damaged: {detail}{more}",
      " (and % more error)", " (and % more errors)"},
-    {Damage::ScriptStopped, "Script {file} of resource group {group} is damaged: {detail}", "", ""},
-    {Damage::ScriptRedefines,
-     "Script {file} of resource group {group} defines {what} {name} again, which {usedBy} defines", "", ""},
-    {Damage::ScriptReference,
+    {Damage::ScriptStopped, kInvalid, kCut, "Script {file} of resource group {group} is damaged: {detail}"},
+    {Damage::ScriptRedefines, kInvalid, kCut,
+     "Script {file} of resource group {group} defines {what} {name} again, which {usedBy} defines"},
+    {Damage::ScriptReference, kInvalid, kCut,
      "Script {file} of resource group {group} is damaged: {what} {name} names material {detail}, which no script "
-     "defines",
-     "", ""},
-    {Damage::Unbuilt, "Script {file} of resource group {group} is damaged: {what} {name} cannot be built: {detail}",
-     "", ""},
-    {Damage::UnbuiltUnscripted, "The {what} {name} cannot be built: {detail}", "", ""},
-    {Damage::ShaderMissing, "Shader {file} is in no resource group (is the file missing?): {usedBy} builds {what} "
-                            "{name} from it",
-     "", ""},
-    {Damage::ShaderDamaged, "Shader {file} of resource group {group} is damaged ({what} {name} of {usedBy}): {detail}",
-     "", ""},
-    {Damage::MeshUnreadable, "Mesh {file} of resource group {group} could not be read (is the file damaged?): {detail}",
-     "", ""},
-    {Damage::SkeletonMissing,
+     "defines"},
+    {Damage::Unbuilt, kInvalid, kCut,
+     "Script {file} of resource group {group} is damaged: {what} {name} cannot be built: {detail}"},
+    {Damage::UnbuiltUnscripted, kInvalid, kCut, "The {what} {name} cannot be built: {detail}"},
+    {Damage::ShaderMissing, kNotFound, kCut,
+     "Shader {file} is in no resource group (is the file missing?): {usedBy} builds {what} {name} from it"},
+    {Damage::ShaderDamaged, kInvalid, kCut,
+     "Shader {file} of resource group {group} is damaged ({what} {name} of {usedBy}): {detail}"},
+    {Damage::MeshUnreadable, kInvalid, kCut,
+     "Mesh {file} of resource group {group} could not be read (is the file damaged?): {detail}"},
+    {Damage::SkeletonMissing, kNotFound, kCut,
      "Skeleton {file}, which mesh {usedBy} of resource group {group} asks for, is in no resource group (is the file "
-     "missing?)",
-     "", ""},
-    {Damage::SkeletonUnreadable,
+     "missing?)"},
+    {Damage::SkeletonUnreadable, kInvalid, kCut,
      "Skeleton {file}, which mesh {usedBy} of resource group {group} asks for, could not be read (is the file "
-     "damaged?): {detail}",
-     "", ""},
+     "damaged?): {detail}"},
+    {Damage::MeshMissing, kNotFound, kCut,
+     "Mesh {file}, which \"{usedBy}\" lists, is in no resource group (is the file missing?)"},
+    {Damage::FontMissing, kNotFound, kCut,
+     "Font {name} of resource group {group}, defined in {usedBy}, is made from {file}, which is in no resource group "
+     "(is the file missing, or its name in {usedBy} damaged?)"},
+    {Damage::NoLocation, kNotFound, kAsWritten, "\"{file}\" names no resource location"},
+    {Damage::MissingFolder, kNotFound, kAsWritten,
+     "\"{file}\" names the folder \"{name}\" for resource group {group}, which does not exist"},
+    {Damage::FileNotFolder, kInvalid, kAsWritten,
+     "\"{file}\" names \"{name}\" for resource group {group}, which is a file, not a folder"},
+    {Damage::FolderTwice, kInvalid, kAsWritten, "\"{file}\" lists the same folder twice, as {detail} and as {name}"},
+    {Damage::GroupWithoutLocation, kNotFound, kAsWritten,
+     "\"{file}\" gives resource group {group}, the group the game reads, no location (it names {detail})"},
+    {Damage::PluginMissing, kNotFound, kAsWritten, "\"{file}\" loads no {name}, the plug-in that {detail} need"},
+    {Damage::NoPictureCodec, kNotFound, kAsWritten,
+     "\"{file}\" loads no plug-in that reads the data set's pictures ({detail}), such as {name}"},
+    {Damage::UnknownOption, kInvalid, kAsWritten,
+     "\"{file}\" sets \"{name}\", an option the render system does not have (its options: {detail})"},
+    {Damage::UnknownSetting, kInvalid, kAsWritten,
+     "\"{file}\" sets \"{name}\" before its first section, where only \"{detail}\" belongs"},
+    {Damage::SpacedOption, VerdictWeight::Note, kAsWritten,
+     "\"{file}\" writes option {name} as \"{detail}\", with spaces around its \"=\": it is read as {name}"},
 };
 
 // After the error that a script's reading ended on, what it then did not define.
-const Message kLossAfterError = {Damage::ScriptIncomplete, ", so it does not define {what} {name}{more}",
-                                 " nor % more of its definitions", " nor % more of its definitions"};
+const Message kLossAfterError = {Damage::ScriptIncomplete, kInvalid, kCut,
+                                 ", so it does not define {what} {name}{more}", " nor % more of its definitions",
+                                 " nor % more of its definitions"};
 
 const Message& messageOf(Damage damage) {
     return *std::find_if(std::begin(kMessages), std::end(kMessages),
@@ -87,11 +115,17 @@ std::string sentence(const Message& message, const Verdict& v, std::size_t more)
         if (at != std::string::npos)
             moreText.replace(at, 1, std::to_string(more));
     }
+    const auto cut = [&message](const std::string& value) {
+        return message.asWritten ? value : shortened(value, kNameBytes);
+    };
     const std::pair<const char*, std::string> fields[] = {
-        {"{file}", shortened(v.file, kNameBytes)},   {"{group}", v.group},
-        {"{what}", v.what},                          {"{name}", shortened(v.name, kNameBytes)},
-        {"{detail}", oneLine(v.detail)},             {"{more}", moreText},
-        {"{usedBy}", shortened(v.usedBy, kNameBytes)},
+        {"{file}", cut(v.file)},
+        {"{group}", v.group},
+        {"{what}", v.what},
+        {"{name}", cut(v.name)},
+        {"{detail}", message.asWritten ? v.detail : oneLine(v.detail)},
+        {"{more}", moreText},
+        {"{usedBy}", cut(v.usedBy)},
     };
     // One pass over the text, so that a value holding a field's mark stays as it is.
     std::string text;
@@ -161,6 +195,8 @@ std::vector<bool> toldOf(const std::vector<Verdict>& verdicts) {
 bool isError(const Verdict& v) { return v.damage == Damage::ScriptDamaged || v.damage == Damage::ScriptStopped; }
 
 }
+
+VerdictWeight weightOf(Damage damage) { return messageOf(damage).weight; }
 
 std::string shortened(const std::string& text, std::size_t bytes) {
     if (text.size() <= bytes)

@@ -7,7 +7,8 @@
 namespace Solvane {
 namespace rules {
 
-// The kinds of damage the set-up's checks find in the data set's files.
+// The kinds of damage the set-up's checks find in the data set's files and in the files a user
+// edits by hand (the resource list, the plug-in list, the engine configuration).
 enum class Damage {
     ListDamaged,         // the scripts' list: detail says why
     ScriptMissing,       // no group holds the script; name: what it should define
@@ -23,7 +24,25 @@ enum class Damage {
     MeshUnreadable,      // detail says why
     SkeletonMissing,     // usedBy: the mesh that asks for it
     SkeletonUnreadable,  // usedBy: the mesh that asks for it; detail says why
+    MeshMissing,         // usedBy: the list that names it
+    FontMissing,         // file: the font's source; name: the font; usedBy: the script defining it
+    NoLocation,          // the resource list names no location at all
+    MissingFolder,       // name: the folder; group: what it is named for
+    FileNotFolder,       // name: the file; group: what it is named for
+    FolderTwice,         // name: the later location; detail: the earlier one of the same folder
+    GroupWithoutLocation, // group: the one the game reads; detail: the locations named
+    PluginMissing,       // name: the plug-in; detail: what needs it
+    NoPictureCodec,      // name: a plug-in that would read them; detail: the pictures' type
+    UnknownOption,       // name: the option; detail: the options its render system has
+    UnknownSetting,      // name: the setting; detail: what may stand before the first section
+    SpacedOption,        // name: the option as the render system names it; detail: as written
 };
+
+// How a damage weighs: a note is logged and the game goes on; the others end the start, naming
+// what was not found or what is wrong.
+enum class VerdictWeight { Note, NotFound, Invalid };
+
+VerdictWeight weightOf(Damage damage);
 
 // What a check found a file to be: `file` holds the damage; `what` and `name` are the thing
 // it concerns ("material", "action/player"), `usedBy` the file that uses it or should hold
@@ -31,7 +50,7 @@ enum class Damage {
 struct Verdict {
     Damage damage;
     std::string file;
-    std::string group{};  // of `file`; empty where no group holds it
+    std::string group{};  // of `file`, or the one a location is named for; empty where none
     std::string what{};
     std::string name{};
     std::string detail{};
@@ -40,14 +59,14 @@ struct Verdict {
 };
 
 // The line that ends the game, one sentence a damaged file, in the order found, each naming
-// the file and its fault first; empty when nothing is damaged. The line names the damaged file itself, never an intact one that uses
-// it: an engine error that names what another script lost follows from that loss and is left
-// out, as is all that a reading it stopped did not come to, and so are a script's own errors
-// once the source of one of its programs is named.
+// the file and its fault first; empty when nothing is damaged. The line names the damaged file
+// itself, never an intact one that uses it: an engine error that names what another script
+// lost follows from that loss and is left out, as is all that a reading it stopped did not
+// come to, and so are a script's own errors once the source of one of its programs is named.
 std::string describe(const std::vector<Verdict>& verdicts);
 
-// Longer names and engine errors are cut in a message: a damaged file can hold megabytes
-// where a name should be.
+// Longer names and engine errors are cut in a message of the data set's damage: a damaged file
+// can hold megabytes where a name should be.
 constexpr std::size_t kNameBytes = 80;
 constexpr std::size_t kErrorBytes = 200;
 

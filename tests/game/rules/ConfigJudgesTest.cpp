@@ -1,4 +1,4 @@
-#include "game/rules/ConfigVerdict.h"
+#include "game/rules/ConfigJudges.h"
 
 #include <gtest/gtest.h>
 
@@ -10,57 +10,17 @@ using namespace Solvane::rules;
 
 namespace {
 
-using Kind = ConfigVerdict::Kind;
 using Found = LocationOnDisk::Found;
 
-std::string described(const std::vector<ConfigVerdict>& verdicts) {
+// Each verdict as the start tells it, one at a time.
+std::string described(const std::vector<Verdict>& verdicts) {
     std::string text;
-    for (const ConfigVerdict& v : verdicts)
-        text += (text.empty() ? "" : " | ") + describe(v);
+    for (const Verdict& v : verdicts)
+        text += (text.empty() ? "" : " | ") + describe({v});
     return text;
 }
 
-TEST(ConfigVerdictTest, EachKindOfDamageNamesTheFileAndItsFaultFirst) {
-    struct Case {
-        ConfigVerdict verdict;
-        VerdictWeight weight;
-        const char* words;
-    };
-    const Case cases[] = {
-        {{Kind::NoLocation, "resources.cfg", "", ""}, VerdictWeight::NotFound,
-         "\"resources.cfg\" names no resource location"},
-        {{Kind::MissingFolder, "resources.cfg", "med", "General"}, VerdictWeight::NotFound,
-         "\"resources.cfg\" names the folder \"med\" for resource group General, which does not exist"},
-        {{Kind::FileNotFolder, "resources.cfg", "ogre.cfg", "General"}, VerdictWeight::Invalid,
-         "\"resources.cfg\" names \"ogre.cfg\" for resource group General, which is a file, not a folder"},
-        {{Kind::FolderTwice, "resources.cfg", "[General] FileSystem=./media", "[General] FileSystem=media"},
-         VerdictWeight::Invalid,
-         "\"resources.cfg\" lists the same folder twice, as [General] FileSystem=media and as [General] "
-         "FileSystem=./media"},
-        {{Kind::GroupWithoutLocation, "resources.cfg", "General", "[Media] FileSystem=media"},
-         VerdictWeight::NotFound,
-         "\"resources.cfg\" gives resource group General, the group the game reads, no location (it names "
-         "[Media] FileSystem=media)"},
-        {{Kind::PluginMissing, "Plugins.cfg", "Plugin_ParticleFX", "the particle scripts"}, VerdictWeight::NotFound,
-         "\"Plugins.cfg\" loads no Plugin_ParticleFX, the plug-in that the particle scripts need"},
-        {{Kind::NoPictureCodec, "Plugins.cfg", "Codec_STBI", "png"}, VerdictWeight::NotFound,
-         "\"Plugins.cfg\" loads no plug-in that reads the data set's pictures (png), such as Codec_STBI"},
-        {{Kind::UnknownOption, "ogreHQ.cfg", "Anisotropy", "FSAA, VSync"}, VerdictWeight::Invalid,
-         "\"ogreHQ.cfg\" sets \"Anisotropy\", an option the render system does not have (its options: FSAA, VSync)"},
-        {{Kind::UnknownSetting, "ogre.cfg", "Render Sys#em", "Render System"}, VerdictWeight::Invalid,
-         "\"ogre.cfg\" sets \"Render Sys#em\" before its first section, where only \"Render System\" belongs"},
-        // The one that lets the game go on.
-        {{Kind::SpacedOption, "ogre.cfg", "FSAA", "FSAA "}, VerdictWeight::Note,
-         "\"ogre.cfg\" writes option FSAA as \"FSAA \", with spaces around its \"=\": it is read as FSAA"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.words);
-        EXPECT_EQ(describe(c.verdict), c.words);
-        EXPECT_EQ(weightOf(c.verdict.kind), c.weight);
-    }
-}
-
-TEST(ConfigVerdictTest, ResourceListFaultsComeInTheOrderOfItsLines) {
+TEST(ConfigJudges, ResourceListFaultsComeInTheOrderOfItsLines) {
     const auto at = [](const char* group, const char* type, const char* name, Found found, const char* identity) {
         return LocationOnDisk{{group, type, name}, found, identity};
     };
@@ -114,7 +74,7 @@ TEST(ConfigVerdictTest, ResourceListFaultsComeInTheOrderOfItsLines) {
     }
 }
 
-TEST(ConfigVerdictTest, PluginListNeedsParticleEmittersAndAReaderOfPictures) {
+TEST(ConfigJudges, PluginListNeedsParticleEmittersAndAReaderOfPictures) {
     const std::string particles = "\"Plugins.cfg\" loads no Plugin_ParticleFX, the plug-in that the particle scripts need";
     const auto pictures = [](const char* type) {
         return std::string("\"Plugins.cfg\" loads no plug-in that reads the data set's pictures (") + type +
@@ -138,7 +98,7 @@ TEST(ConfigVerdictTest, PluginListNeedsParticleEmittersAndAReaderOfPictures) {
     }
 }
 
-TEST(ConfigVerdictTest, EngineConfigurationSetsWhatTheRenderSystemHas) {
+TEST(ConfigJudges, EngineConfigurationSetsWhatTheRenderSystemHas) {
     const std::string gl = "OpenGL Rendering Subsystem";
     const std::vector<RenderSystemOptions> systems = {
         {gl, {"FSAA", "Full Screen", "VSync", "Video Mode"}}};
