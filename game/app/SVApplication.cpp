@@ -6,7 +6,7 @@
 #include "game/SVGameData.h"
 #include "game/render/SVHighQualityScripts.h"
 #include "game/render/ResourceLoads.h"
-#include "game/render/ShaderLinks.h"
+#include "game/render/ShaderWarmUp.h"
 #include "game/input/SVInputState.h"
 #include "game/render/SVDeferredPictures.h"
 #include "game/render/SVTextureMipmaps.h"
@@ -257,8 +257,7 @@ void SVApplication::run(bool highQuality) {
     createWorld();
     createCamera();
     createViewports();
-    if (highQuality)
-        checkCompositor(renderWindow->getViewport(0), kBloomCompositor);
+    warmUpShaders(renderWindow, overlaySystem, highQuality ? kBloomCompositor : "");
     createFrameListener();
 
     SVGameData* record = SVGameData::getSingleton();
@@ -393,7 +392,6 @@ void SVApplication::loadResources() {
                     "SVApplication::loadResources");
     loadOverlayFonts();
     loadMeshes();
-    checkShaderLinks();
 }
 
 void SVApplication::createSoundManager() {

@@ -5,7 +5,6 @@
 namespace Ogre {
 class Entity;
 class SceneManager;
-class Viewport;
 }
 
 namespace Solvane {
@@ -28,11 +27,5 @@ void loadOverlayFonts();
 // leaves the mesh without its animations: either is otherwise found, if ever, as a stage
 // makes the mesh, and blamed on the mesh.
 void loadMeshes();
-
-// Builds `compositor`'s chain once on `viewport` and takes it off again: a pass that names a
-// texture the compositor does not define is otherwise found only when the first frame with
-// the compositor is drawn, deep into a scene. A compositor that is missing or not supported
-// is left for the scenes, which play without it.
-void checkCompositor(Ogre::Viewport* viewport, const Ogre::String& compositor);
 
 }

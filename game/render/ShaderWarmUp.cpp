@@ -1,0 +1,205 @@
+#include "game/render/ShaderWarmUp.h"
+
+#include "game/render/CompositorCheck.h"
+#include "game/render/SVHighQualityScripts.h"
+#include "game/render/ShaderLinks.h"
+
+#include <OgreBillboardSet.h>
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreMesh.h>
+#include <OgreMeshManager.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayManager.h>
+#include <OgreOverlaySystem.h>
+#include <OgreParticleSystem.h>
+#include <OgreParticleSystemManager.h>
+#include <OgrePass.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
+#include <OgreViewport.h>
+
+#include <vector>
+
+namespace Solvane {
+
+namespace {
+
+const char* const kWarmUpName = "SVWarmUp";
+// Above any viewport of the game's, and gone before the game makes its own.
+constexpr int kWarmUpZOrder = 1000;
+// A corner of the window: the driver compiles the same for a few pixels as for all of them.
+constexpr Ogre::Real kWarmUpSize = 0.125f;
+// In front of the camera, far enough for the largest mesh to be in view.
+constexpr Ogre::Real kDistance = 400;
+// Long enough for every template's emitters to have sent particles out.
+constexpr Ogre::Real kParticleSeconds = 1.5f;
+constexpr Ogre::Real kParticleStep = 0.1f;
+constexpr Ogre::Real kSkyDistance = 50;
+
+bool isSky(const Ogre::Material& material) {
+    const Ogre::Technique* technique = material.getNumTechniques() ? material.getTechnique(0) : nullptr;
+    const Ogre::Pass* pass = technique && technique->getNumPasses() ? technique->getPass(0) : nullptr;
+    return pass && pass->getNumTextureUnitStates() &&
+           pass->getTextureUnitState(0)->getTextureType() == Ogre::TEX_TYPE_CUBE_MAP;
+}
+
+// One viewport update into the back buffer, with no swap.
+void drawOnce(Ogre::RenderWindow* window, Ogre::Viewport* viewport) {
+    window->_beginUpdate();
+    window->_updateViewport(viewport, false);
+    window->_endUpdate();
+}
+
+// What the play can show, in a scene manager of its own.
+class WarmUpScene {
+public:
+    explicit WarmUpScene(Ogre::OverlaySystem* overlays)
+        : mScene(Ogre::Root::getSingleton().createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
+                                                                 kWarmUpName)),
+          mOverlays(overlays) {
+        if (mOverlays)
+            mScene->addRenderQueueListener(mOverlays);
+        mCamera = mScene->createCamera(kWarmUpName);
+        mCamera->setNearClipDistance(1);
+        mCamera->setFOVy(Ogre::Degree(90));
+        mScene->getRootSceneNode()->attachObject(mCamera);
+        addMeshes();
+        addParticles();
+        addOtherMaterials();
+        showOverlays();
+    }
+    ~WarmUpScene() {
+        for (Ogre::Overlay* overlay : mShown)
+            overlay->hide();
+        if (mOverlays)
+            mScene->removeRenderQueueListener(mOverlays);
+        mScene->clearScene();
+        Ogre::Root::getSingleton().destroySceneManager(mScene);
+    }
+    WarmUpScene(const WarmUpScene&) = delete;
+    WarmUpScene& operator=(const WarmUpScene&) = delete;
+
+    Ogre::Camera* camera() const { return mCamera; }
+
+    // Everything once, each sky box in a draw of its own: a scene has one at a time.
+    void draw(Ogre::RenderWindow* window, Ogre::Viewport* viewport) {
+        for (const Ogre::String& sky : mSkies) {
+            mScene->setSkyBox(true, sky, kSkyDistance, true);
+            drawOnce(window, viewport);
+        }
+        mScene->setSkyBox(false, "");
+        drawOnce(window, viewport);
+    }
+
+    void log() const {
+        Ogre::LogManager::getSingleton().logMessage(
+            "Warm-up: " + std::to_string(mMeshes) + " meshes, " + std::to_string(mTemplates) +
+            " particle templates, " + std::to_string(mShown.size()) + " overlays, " + std::to_string(mSkies.size()) +
+            " sky boxes and " + std::to_string(mOthers) + " other materials drawn once");
+    }
+
+private:
+    Ogre::SceneNode* inFront() {
+        return mScene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 0, -kDistance));
+    }
+
+    void addMeshes() {
+        Ogre::ResourceManager::ResourceMapIterator meshes = Ogre::MeshManager::getSingleton().getResourceIterator();
+        while (meshes.hasMoreElements()) {
+            const Ogre::MeshPtr mesh = Ogre::static_pointer_cast<Ogre::Mesh>(meshes.getNext());
+            if (!mesh->isLoaded() || mesh->getNumSubMeshes() == 0)
+                continue;
+            inFront()->attachObject(mScene->createEntity(mesh));
+            ++mMeshes;
+        }
+    }
+
+    void addParticles() {
+        Ogre::ParticleSystemManager::ParticleSystemTemplateIterator templates =
+            Ogre::ParticleSystemManager::getSingleton().getTemplateIterator();
+        while (templates.hasMoreElements()) {
+            const Ogre::String name = templates.peekNextKey();
+            templates.moveNext();
+            Ogre::ParticleSystem* particles = mScene->createParticleSystem(kWarmUpName + name, name);
+            particles->setBoundsAutoUpdated(false);
+            particles->setBounds(Ogre::AxisAlignedBox::BOX_INFINITE);
+            inFront()->attachObject(particles);
+            particles->fastForward(kParticleSeconds, kParticleStep);
+            ++mTemplates;
+        }
+    }
+
+    // The scripts' materials that the play sets on entities or billboards itself (the arena,
+    // the pickup rings), and the sky boxes. The bloom's own are drawn by its compositor.
+    void addOtherMaterials() {
+        Ogre::ResourceManager::ResourceMapIterator materials =
+            Ogre::MaterialManager::getSingleton().getResourceIterator();
+        while (materials.hasMoreElements()) {
+            const Ogre::MaterialPtr material = Ogre::static_pointer_cast<Ogre::Material>(materials.getNext());
+            if (material->getOrigin().empty() || SVHighQualityScripts::onlyForHighQuality(material->getOrigin()))
+                continue;
+            if (isSky(*material)) {
+                mSkies.push_back(material->getName());
+                continue;
+            }
+            Ogre::Entity* plane = mScene->createEntity(Ogre::SceneManager::PT_PLANE);
+            plane->setMaterial(material);
+            inFront()->attachObject(plane);
+            Ogre::BillboardSet* billboards = mScene->createBillboardSet(1);
+            billboards->setMaterial(material);
+            billboards->createBillboard(Ogre::Vector3::ZERO);
+            inFront()->attachObject(billboards);
+            ++mOthers;
+        }
+    }
+
+    void showOverlays() {
+        if (!mOverlays)
+            return;
+        Ogre::OverlayManager::OverlayMapIterator overlays = Ogre::OverlayManager::getSingleton().getOverlayIterator();
+        while (overlays.hasMoreElements()) {
+            Ogre::Overlay* overlay = overlays.getNext();
+            if (overlay->isVisible())
+                continue;
+            overlay->show();
+            mShown.push_back(overlay);
+        }
+    }
+
+    Ogre::SceneManager* mScene;
+    Ogre::OverlaySystem* mOverlays;
+    Ogre::Camera* mCamera = nullptr;
+    std::vector<Ogre::String> mSkies;
+    std::vector<Ogre::Overlay*> mShown;
+    int mMeshes = 0;
+    int mTemplates = 0;
+    int mOthers = 0;
+};
+
+}
+
+void warmUpShaders(Ogre::RenderWindow* window, Ogre::OverlaySystem* overlays, const Ogre::String& bloomCompositor) {
+    WarmUpScene scene(overlays);
+    Ogre::Viewport* viewport = window->addViewport(scene.camera(), kWarmUpZOrder, 0, 0, kWarmUpSize, kWarmUpSize);
+    viewport->setAutoUpdated(false);
+    try {
+        scene.draw(window, viewport);
+        if (!bloomCompositor.empty())
+            checkCompositor(viewport, bloomCompositor, [&] { scene.draw(window, viewport); });
+    } catch (...) {
+        window->removeViewport(kWarmUpZOrder);
+        throw;
+    }
+    window->removeViewport(kWarmUpZOrder);
+    scene.log();
+    checkShaderLinks();
+}
+
+}
