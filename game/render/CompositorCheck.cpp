@@ -11,9 +11,20 @@ namespace Solvane {
 
 void checkCompositor(Ogre::Viewport* viewport, const Ogre::String& compositor, const std::function<void()>& draw) {
     Ogre::CompositorManager& compositors = Ogre::CompositorManager::getSingleton();
+    // The viewport is left as it was found. A compositor that is not supported leaves a chain
+    // behind too, with nothing in it.
+    const bool chained = compositors.hasCompositorChain(viewport);
     Ogre::CompositorInstance* instance = compositors.addCompositor(viewport, compositor);
-    if (!instance)
+    const auto leaveAsFound = [&] {
+        if (!chained && compositors.hasCompositorChain(viewport))
+            compositors.removeCompositorChain(viewport);
+        else if (chained && instance)
+            compositors.removeCompositor(viewport, compositor);
+    };
+    if (!instance) {
+        leaveAsFound();
         return;
+    }
     Ogre::String why;
     try {
         instance->setEnabled(true);
@@ -26,7 +37,7 @@ void checkCompositor(Ogre::Viewport* viewport, const Ogre::String& compositor, c
     const Ogre::Compositor* built = instance->getCompositor();
     const Ogre::String origin = built->getOrigin();
     const Ogre::String group = built->getGroup();
-    compositors.removeCompositorChain(viewport);
+    leaveAsFound();
     if (why.empty())
         return;
     const Ogre::String cannot = "compositor " + compositor + " cannot be built: " + why;

@@ -1,0 +1,146 @@
+// Under X with the GL render system: the warm-up draws what the play can show, through the
+// bloom too, and leaves the window as the scenes expect it.
+#include "game/render/CompositorCheck.h"
+#include "game/render/SVHighQualityScripts.h"
+#include "game/render/ShaderWarmUp.h"
+#include "tests/game/render/GLRoot.h"
+
+#include <Ogre.h>
+#include <OgreCompositorManager.h>
+#include <OgreRenderObjectListener.h>
+#include <OgreRenderTargetListener.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+using namespace Solvane;
+
+namespace {
+
+// What the window's draws drew, in whatever scene manager the drawn viewport shows.
+class DrawnRecord : public Ogre::RenderTargetListener, public Ogre::RenderObjectListener {
+public:
+    explicit DrawnRecord(Ogre::RenderTarget* target) : mTarget(target) { mTarget->addListener(this); }
+    ~DrawnRecord() override { mTarget->removeListener(this); }
+
+    void preViewportUpdate(const Ogre::RenderTargetViewportEvent& event) override
+    {
+        Ogre::SceneManager* scene = event.source->getCamera()->getSceneManager();
+        if (mListened.insert(scene).second)
+            scene->addRenderObjectListener(this);
+    }
+    void notifyRenderSingleObject(Ogre::Renderable* renderable, const Ogre::Pass* pass,
+                                  const Ogre::AutoParamDataSource*, const Ogre::LightList*, bool) override
+    {
+        materials.insert(pass->getParent()->getParent()->getName());
+        if (pass->hasFragmentProgram())
+            fragmentPrograms.insert(pass->getFragmentProgram()->getName());
+        if (const auto* sub = dynamic_cast<const Ogre::SubEntity*>(renderable))
+            meshes.insert(sub->getParent()->getMesh()->getName());
+    }
+
+    std::set<std::string> materials;
+    std::set<std::string> fragmentPrograms;
+    std::set<std::string> meshes;
+
+private:
+    Ogre::RenderTarget* mTarget;
+    std::set<Ogre::SceneManager*> mListened;
+};
+
+bool anyChain(Ogre::RenderTarget* target)
+{
+    for (unsigned short i = 0; i < target->getNumViewports(); ++i) {
+        if (Ogre::CompositorManager::getSingleton().hasCompositorChain(target->getViewport(i)))
+            return true;
+    }
+    return false;
+}
+
+}
+
+TEST(ShaderWarmUpGL, DrawsEveryMeshAndMaterialAndTheBloomsProgramsThenLeavesTheWindowAsItWas)
+{
+    GLRoot& gl = GLRoot::get();
+    // As the set-up has them by then.
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const Ogre::String& group : groups.getResourceGroups()) {
+        const Ogre::StringVectorPtr names = groups.findResourceNames(group, "*.mesh");
+        for (const Ogre::String& mesh : *names)
+            Ogre::MeshManager::getSingleton().load(mesh, group);
+    }
+    const unsigned short viewports = gl.window->getNumViewports();
+    std::set<std::string> bloomPrograms;
+    {
+        DrawnRecord drawn(gl.window);
+        warmUpShaders(gl.window, gl.overlays, "HDR");
+
+        Ogre::ResourceManager::ResourceMapIterator meshes = Ogre::MeshManager::getSingleton().getResourceIterator();
+        while (meshes.hasMoreElements()) {
+            const Ogre::MeshPtr mesh = Ogre::static_pointer_cast<Ogre::Mesh>(meshes.getNext());
+            if (mesh->isLoaded() && mesh->getNumSubMeshes() > 0)
+                EXPECT_TRUE(drawn.meshes.count(mesh->getName())) << "mesh " << mesh->getName();
+        }
+        Ogre::ResourceManager::ResourceMapIterator materials =
+            Ogre::MaterialManager::getSingleton().getResourceIterator();
+        while (materials.hasMoreElements()) {
+            const Ogre::MaterialPtr material = Ogre::static_pointer_cast<Ogre::Material>(materials.getNext());
+            if (material->getOrigin().empty())
+                continue;
+            if (!SVHighQualityScripts::onlyForHighQuality(material->getOrigin())) {
+                EXPECT_TRUE(drawn.materials.count(material->getName())) << "material " << material->getName();
+                continue;
+            }
+            // The compositor draws copies of its materials, with their programs.
+            for (const Ogre::Technique* technique : material->getTechniques()) {
+                for (const Ogre::Pass* pass : technique->getPasses()) {
+                    if (pass->hasFragmentProgram())
+                        bloomPrograms.insert(pass->getFragmentProgram()->getName());
+                }
+            }
+        }
+        ASSERT_FALSE(bloomPrograms.empty()) << "the data set's bloom has no programs";
+        for (const std::string& program : bloomPrograms)
+            EXPECT_TRUE(drawn.fragmentPrograms.count(program)) << "bloom program " << program;
+    }
+    EXPECT_EQ(gl.window->getNumViewports(), viewports);
+    EXPECT_FALSE(anyChain(gl.window));
+}
+
+TEST(ShaderWarmUpGL, CompositorCheckLeavesTheViewportAsItFoundIt)
+{
+    GLRoot& gl = GLRoot::get();
+    Ogre::CompositorManager& compositors = Ogre::CompositorManager::getSingleton();
+    struct Case {
+        const char* name;
+        const char* compositor;
+        bool drawn;
+        bool chainBefore;  // the viewport holds a chain of its own before the check
+    };
+    const Case cases[] = {
+        {"built and compiled", "HDR", false, false},
+        {"drawn through", "HDR", true, false},
+        {"missing", "NoSuchCompositor", false, false},
+        {"beside a chain the viewport had", "HDR", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.chainBefore)
+            compositors.getCompositorChain(gl.viewport);
+        bool drew = false;
+        const std::function<void()> draw = [&] {
+            drew = true;
+            gl.window->update(false);
+        };
+        checkCompositor(gl.viewport, c.compositor, c.drawn ? draw : std::function<void()>());
+        EXPECT_EQ(drew, c.drawn && std::string(c.compositor) == "HDR");
+        EXPECT_EQ(compositors.hasCompositorChain(gl.viewport), c.chainBefore);
+        if (c.chainBefore) {
+            EXPECT_EQ(compositors.getCompositorChain(gl.viewport)->getNumCompositors(), 0u);
+            compositors.removeCompositorChain(gl.viewport);
+        }
+    }
+}
