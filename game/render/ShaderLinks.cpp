@@ -12,6 +12,7 @@
 #include <OgreStringConverter.h>
 #include <OgreTechnique.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -80,29 +81,52 @@ Platform::ShaderSources sourcesOf(const Programs& vertex, const Programs& fragme
     return sources;
 }
 
-// The GL names the stage it blames; otherwise the whole program is. A stage that attaches
-// shaders is blamed whole: the GL does not say which of them.
+// The shaders the GL's words blame: those of the stage it names; for a function it found
+// nowhere, those attached in the stage whose own shader calls it, which were to define it;
+// otherwise all of them.
+Programs blamed(const Programs& vertex, const Programs& fragment, const std::string& log) {
+    const bool vertexNamed = log.find("vertex shader") != std::string::npos;
+    const bool fragmentNamed = log.find("fragment shader") != std::string::npos;
+    if (vertexNamed != fragmentNamed)
+        return vertexNamed ? vertex : fragment;
+    const std::string unresolvedAt = "unresolved reference to function `";
+    const std::size_t at = log.find(unresolvedAt);
+    if (at != std::string::npos) {
+        const std::size_t from = at + unresolvedAt.size();
+        const std::string function = log.substr(from, log.find('\'', from) - from);
+        for (const Programs* stage : {&vertex, &fragment}) {
+            if (stage->size() > 1 && !function.empty() && stage->front()->getSource().find(function) != std::string::npos)
+                return Programs(stage->begin() + 1, stage->end());
+        }
+    }
+    Programs all = vertex;
+    all.insert(all.end(), fragment.begin(), fragment.end());
+    return all;
+}
+
 void refuse(const Programs& vertex, const Programs& fragment, std::string log) {
     log.erase(log.find_last_not_of(" \t\r\n") + 1);
     for (char& c : log) {
         if (c == '\n' || c == '\r')
             c = ' ';
     }
-    const bool vertexNamed = log.find("vertex shader") != std::string::npos;
-    const bool fragmentNamed = log.find("fragment shader") != std::string::npos;
-    std::string message;
-    if (vertexNamed != fragmentNamed) {
-        const Programs& damaged = vertexNamed ? vertex : fragment;
-        const Programs& other = vertexNamed ? fragment : vertex;
-        message = damaged.size() == 1 ? "Shader " + described(damaged.front()) + ", is damaged: it does not link with "
-                                      : "Shaders " + listed(damaged, described) + " do not link with ";
-        message += listed(other, fileOf) + ": " + log;
-    } else {
-        Programs all = vertex;
-        all.insert(all.end(), fragment.begin(), fragment.end());
-        message = "Shaders " + listed(all, described) + " do not link: " + log;
+    const Programs damaged = blamed(vertex, fragment, log);
+    Programs others;
+    for (const Programs* stage : {&vertex, &fragment}) {
+        for (const Ogre::GpuProgramPtr& program : *stage) {
+            if (std::find(damaged.begin(), damaged.end(), program) == damaged.end())
+                others.push_back(program);
+        }
     }
-    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, message, "checkShaderLinks");
+    std::string message;
+    if (others.empty())
+        message = "Shaders " + listed(damaged, described) + " do not link: ";
+    else if (damaged.size() == 1)
+        message = "Shader " + described(damaged.front()) + ", is damaged: it does not link with " +
+                  listed(others, fileOf) + ": ";
+    else
+        message = "Shaders " + listed(damaged, described) + " do not link with " + listed(others, fileOf) + ": ";
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, message + log, "checkShaderLinks");
 }
 
 }
