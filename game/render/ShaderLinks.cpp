@@ -1,5 +1,6 @@
 #include "game/render/ShaderLinks.h"
 
+#include "game/rules/LinkBlame.h"
 #include "platform/ShaderLink.h"
 
 #include <OgreException.h>
@@ -12,7 +13,6 @@
 #include <OgreStringConverter.h>
 #include <OgreTechnique.h>
 
-#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -81,43 +81,23 @@ Platform::ShaderSources sourcesOf(const Programs& vertex, const Programs& fragme
     return sources;
 }
 
-// The shaders the GL's words blame: those of the stage it names; for a function it found
-// nowhere, those attached in the stage whose own shader calls it, which were to define it;
-// otherwise all of them.
-Programs blamed(const Programs& vertex, const Programs& fragment, const std::string& log) {
-    const bool vertexNamed = log.find("vertex shader") != std::string::npos;
-    const bool fragmentNamed = log.find("fragment shader") != std::string::npos;
-    if (vertexNamed != fragmentNamed)
-        return vertexNamed ? vertex : fragment;
-    const std::string unresolvedAt = "unresolved reference to function `";
-    const std::size_t at = log.find(unresolvedAt);
-    if (at != std::string::npos) {
-        const std::size_t from = at + unresolvedAt.size();
-        const std::string function = log.substr(from, log.find('\'', from) - from);
-        for (const Programs* stage : {&vertex, &fragment}) {
-            if (stage->size() > 1 && !function.empty() && stage->front()->getSource().find(function) != std::string::npos)
-                return Programs(stage->begin() + 1, stage->end());
-        }
-    }
-    Programs all = vertex;
-    all.insert(all.end(), fragment.begin(), fragment.end());
-    return all;
-}
-
+// Ends the game naming the shaders the GL's words blame; the others only by their files.
 void refuse(const Programs& vertex, const Programs& fragment, std::string log) {
     log.erase(log.find_last_not_of(" \t\r\n") + 1);
     for (char& c : log) {
         if (c == '\n' || c == '\r')
             c = ' ';
     }
-    const Programs damaged = blamed(vertex, fragment, log);
-    Programs others;
-    for (const Programs* stage : {&vertex, &fragment}) {
-        for (const Ogre::GpuProgramPtr& program : *stage) {
-            if (std::find(damaged.begin(), damaged.end(), program) == damaged.end())
-                others.push_back(program);
-        }
-    }
+    const rules::LinkBlame blame =
+        rules::linkBlame(log, {vertex.front()->getSource(), vertex.size() > 1},
+                         {fragment.front()->getSource(), fragment.size() > 1});
+    Programs damaged, others;
+    const auto sort = [&](const Programs& stage, bool own, bool attached) {
+        for (std::size_t i = 0; i < stage.size(); ++i)
+            ((i == 0 ? own : attached) ? damaged : others).push_back(stage[i]);
+    };
+    sort(vertex, blame.vertexOwn, blame.vertexAttached);
+    sort(fragment, blame.fragmentOwn, blame.fragmentAttached);
     std::string message;
     if (others.empty())
         message = "Shaders " + listed(damaged, described) + " do not link: ";
