@@ -651,15 +651,20 @@ Run coldPlayRun(const std::string& tree, int stage) {
             return;
         const std::vector<std::int64_t> times = s.swapTimes(first, last);
         s.run.longestOverMedian = longestOverMedian(times);
-        std::int64_t longest = 0, at = 0;
-        for (std::size_t i = 1; i < times.size(); ++i) {
-            if (times[i] - times[i - 1] > longest) {
-                longest = times[i] - times[i - 1];
-                at = times[i - 1];
-            }
+        // The three longest frames, and when they began, to stderr.
+        std::vector<std::pair<std::int64_t, std::int64_t>> frames;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            frames.push_back({times[i] - times[i - 1], times[i - 1]});
+        std::sort(frames.rbegin(), frames.rend());
+        std::string longest;
+        for (std::size_t i = 0; i < frames.size() && i < 3; ++i) {
+            char text[64];
+            std::snprintf(text, sizeof text, " %.1f ms at %.2f s", double(frames[i].first) / 1e6,
+                          double(frames[i].second - entered) / 1e9);
+            longest += text;
         }
-        std::fprintf(stderr, "  cold %s: longest frame %.1f ms, %.2f s after the player entered\n", kStageNames[stage],
-                     double(longest) / 1e6, double(at - entered) / 1e9);
+        std::fprintf(stderr, "  cold %s: longest frames (seconds after the player entered):%s\n", kStageNames[stage],
+                     longest.c_str());
     });
 }
 

@@ -257,12 +257,15 @@ void SVApplication::run(bool highQuality) {
     createWorld();
     createCamera();
     createViewports();
-    warmUpShaders(renderWindow, overlaySystem, highQuality ? kBloomCompositor : "");
+    warmUpPrograms(renderWindow, highQuality ? kBloomCompositor : "");
     createFrameListener();
 
     SVGameData* record = SVGameData::getSingleton();
     while (!escapeRequested()) {
         currentListener->createScene(sceneManager);
+        // Whatever the play can show is drawn before its first frame, not at its first shot.
+        if (dynamic_cast<SVActionFrameListener*>(currentListener))
+            warmUpPlay(renderWindow, overlaySystem, record->highQuality ? kBloomCompositor : "");
         renderScene();
 
         root->removeFrameListener(currentListener);

@@ -41,7 +41,16 @@ constexpr Ogre::Real kDistance = 400;
 // Long enough for every template's emitters to have sent particles out.
 constexpr Ogre::Real kParticleSeconds = 1.5f;
 constexpr Ogre::Real kParticleStep = 0.1f;
-constexpr Ogre::Real kSkyDistance = 50;
+
+bool hasPrograms(const Ogre::Material& material) {
+    for (const Ogre::Technique* technique : material.getTechniques()) {
+        for (const Ogre::Pass* pass : technique->getPasses()) {
+            if (pass->isProgrammable())
+                return true;
+        }
+    }
+    return false;
+}
 
 bool isSky(const Ogre::Material& material) {
     const Ogre::Technique* technique = material.getNumTechniques() ? material.getTechnique(0) : nullptr;
@@ -57,10 +66,12 @@ void drawOnce(Ogre::RenderWindow* window, Ogre::Viewport* viewport) {
     window->_endUpdate();
 }
 
-// What the play can show, in a scene manager of its own.
+enum class Shown { Programmed, Everything };
+
+// What the play can show, or only what has GPU programs, in a scene manager of its own.
 class WarmUpScene {
 public:
-    explicit WarmUpScene(Ogre::OverlaySystem* overlays)
+    WarmUpScene(Shown shown, Ogre::OverlaySystem* overlays)
         : mScene(Ogre::Root::getSingleton().createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
                                                                  kWarmUpName)),
           mOverlays(overlays) {
@@ -70,10 +81,12 @@ public:
         mCamera->setNearClipDistance(1);
         mCamera->setFOVy(Ogre::Degree(90));
         mScene->getRootSceneNode()->attachObject(mCamera);
-        addMeshes();
-        addParticles();
-        addOtherMaterials();
-        showOverlays();
+        if (shown == Shown::Everything) {
+            addMeshes();
+            addParticles();
+            showOverlays();
+        }
+        addMaterials(shown);
     }
     ~WarmUpScene() {
         for (Ogre::Overlay* overlay : mShown)
@@ -88,21 +101,11 @@ public:
 
     Ogre::Camera* camera() const { return mCamera; }
 
-    // Everything once, each sky box in a draw of its own: a scene has one at a time.
-    void draw(Ogre::RenderWindow* window, Ogre::Viewport* viewport) {
-        for (const Ogre::String& sky : mSkies) {
-            mScene->setSkyBox(true, sky, kSkyDistance, true);
-            drawOnce(window, viewport);
-        }
-        mScene->setSkyBox(false, "");
-        drawOnce(window, viewport);
-    }
-
     void log() const {
         Ogre::LogManager::getSingleton().logMessage(
             "Warm-up: " + std::to_string(mMeshes) + " meshes, " + std::to_string(mTemplates) +
-            " particle templates, " + std::to_string(mShown.size()) + " overlays, " + std::to_string(mSkies.size()) +
-            " sky boxes and " + std::to_string(mOthers) + " other materials drawn once");
+            " particle templates, " + std::to_string(mShown.size()) + " overlays and " + std::to_string(mOthers) +
+            " other materials drawn once");
     }
 
 private:
@@ -137,18 +140,16 @@ private:
     }
 
     // The scripts' materials that the play sets on entities or billboards itself (the arena,
-    // the pickup rings), and the sky boxes. The bloom's own are drawn by its compositor.
-    void addOtherMaterials() {
+    // the pickup rings), or only those with GPU programs. The bloom's own are drawn by its
+    // compositor.
+    void addMaterials(Shown shown) {
         Ogre::ResourceManager::ResourceMapIterator materials =
             Ogre::MaterialManager::getSingleton().getResourceIterator();
         while (materials.hasMoreElements()) {
             const Ogre::MaterialPtr material = Ogre::static_pointer_cast<Ogre::Material>(materials.getNext());
-            if (material->getOrigin().empty() || SVHighQualityScripts::onlyForHighQuality(material->getOrigin()))
+            if (material->getOrigin().empty() || SVHighQualityScripts::onlyForHighQuality(material->getOrigin()) ||
+                isSky(*material) || (shown == Shown::Programmed && !hasPrograms(*material)))
                 continue;
-            if (isSky(*material)) {
-                mSkies.push_back(material->getName());
-                continue;
-            }
             Ogre::Entity* plane = mScene->createEntity(Ogre::SceneManager::PT_PLANE);
             plane->setMaterial(material);
             inFront()->attachObject(plane);
@@ -176,30 +177,39 @@ private:
     Ogre::SceneManager* mScene;
     Ogre::OverlaySystem* mOverlays;
     Ogre::Camera* mCamera = nullptr;
-    std::vector<Ogre::String> mSkies;
     std::vector<Ogre::Overlay*> mShown;
     int mMeshes = 0;
     int mTemplates = 0;
     int mOthers = 0;
 };
 
-}
-
-void warmUpShaders(Ogre::RenderWindow* window, Ogre::OverlaySystem* overlays, const Ogre::String& bloomCompositor) {
-    WarmUpScene scene(overlays);
+// Draws `shown` once, and through `bloomCompositor` once more when it is given.
+void warmUp(Shown shown, Ogre::RenderWindow* window, Ogre::OverlaySystem* overlays,
+            const Ogre::String& bloomCompositor) {
+    WarmUpScene scene(shown, overlays);
     Ogre::Viewport* viewport = window->addViewport(scene.camera(), kWarmUpZOrder, 0, 0, kWarmUpSize, kWarmUpSize);
     viewport->setAutoUpdated(false);
     try {
-        scene.draw(window, viewport);
+        drawOnce(window, viewport);
         if (!bloomCompositor.empty())
-            checkCompositor(viewport, bloomCompositor, [&] { scene.draw(window, viewport); });
+            checkCompositor(viewport, bloomCompositor, [&] { drawOnce(window, viewport); });
     } catch (...) {
         window->removeViewport(kWarmUpZOrder);
         throw;
     }
     window->removeViewport(kWarmUpZOrder);
     scene.log();
+}
+
+}
+
+void warmUpPrograms(Ogre::RenderWindow* window, const Ogre::String& bloomCompositor) {
+    warmUp(Shown::Programmed, window, nullptr, bloomCompositor);
     checkShaderLinks();
+}
+
+void warmUpPlay(Ogre::RenderWindow* window, Ogre::OverlaySystem* overlays, const Ogre::String& bloomCompositor) {
+    warmUp(Shown::Everything, window, overlays, bloomCompositor);
 }
 
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace Solvane;
 
@@ -51,6 +52,7 @@ private:
     std::set<Ogre::SceneManager*> mListened;
 };
 
+
 bool anyChain(Ogre::RenderTarget* target)
 {
     for (unsigned short i = 0; i < target->getNumViewports(); ++i) {
@@ -60,9 +62,60 @@ bool anyChain(Ogre::RenderTarget* target)
     return false;
 }
 
+std::vector<Ogre::MaterialPtr> scriptMaterials()
+{
+    std::vector<Ogre::MaterialPtr> found;
+    Ogre::ResourceManager::ResourceMapIterator materials = Ogre::MaterialManager::getSingleton().getResourceIterator();
+    while (materials.hasMoreElements()) {
+        const Ogre::MaterialPtr material = Ogre::static_pointer_cast<Ogre::Material>(materials.getNext());
+        if (!material->getOrigin().empty())
+            found.push_back(material);
+    }
+    return found;
 }
 
-TEST(ShaderWarmUpGL, DrawsEveryMeshAndMaterialAndTheBloomsProgramsThenLeavesTheWindowAsItWas)
+// A sky box's material: a cube map in its first unit. The stage draws its own from its first
+// frame.
+bool isSky(const Ogre::MaterialPtr& material)
+{
+    const Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    return pass->getNumTextureUnitStates() > 0 &&
+           pass->getTextureUnitState(0)->getTextureType() == Ogre::TEX_TYPE_CUBE_MAP;
+}
+
+bool isProgrammed(const Ogre::MaterialPtr& material)
+{
+    for (const Ogre::Technique* technique : material->getTechniques()) {
+        for (const Ogre::Pass* pass : technique->getPasses()) {
+            if (pass->isProgrammable())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The compositor draws copies of the bloom's materials, with their programs.
+void expectTheBloomsProgramsDrawn(const DrawnRecord& drawn)
+{
+    std::set<std::string> programs;
+    for (const Ogre::MaterialPtr& material : scriptMaterials()) {
+        if (!SVHighQualityScripts::onlyForHighQuality(material->getOrigin()))
+            continue;
+        for (const Ogre::Technique* technique : material->getTechniques()) {
+            for (const Ogre::Pass* pass : technique->getPasses()) {
+                if (pass->hasFragmentProgram())
+                    programs.insert(pass->getFragmentProgram()->getName());
+            }
+        }
+    }
+    ASSERT_FALSE(programs.empty()) << "the data set's bloom has no programs";
+    for (const std::string& program : programs)
+        EXPECT_TRUE(drawn.fragmentPrograms.count(program)) << "bloom program " << program;
+}
+
+}
+
+TEST(ShaderWarmUpGL, PlayDrawsEveryMeshAndMaterialThroughTheBloomTooThenLeavesTheWindowAsItWas)
 {
     GLRoot& gl = GLRoot::get();
     // As the set-up has them by then.
@@ -73,10 +126,9 @@ TEST(ShaderWarmUpGL, DrawsEveryMeshAndMaterialAndTheBloomsProgramsThenLeavesTheW
             Ogre::MeshManager::getSingleton().load(mesh, group);
     }
     const unsigned short viewports = gl.window->getNumViewports();
-    std::set<std::string> bloomPrograms;
     {
         DrawnRecord drawn(gl.window);
-        warmUpShaders(gl.window, gl.overlays, "HDR");
+        warmUpPlay(gl.window, gl.overlays, "HDR");
 
         Ogre::ResourceManager::ResourceMapIterator meshes = Ogre::MeshManager::getSingleton().getResourceIterator();
         while (meshes.hasMoreElements()) {
@@ -84,27 +136,32 @@ TEST(ShaderWarmUpGL, DrawsEveryMeshAndMaterialAndTheBloomsProgramsThenLeavesTheW
             if (mesh->isLoaded() && mesh->getNumSubMeshes() > 0)
                 EXPECT_TRUE(drawn.meshes.count(mesh->getName())) << "mesh " << mesh->getName();
         }
-        Ogre::ResourceManager::ResourceMapIterator materials =
-            Ogre::MaterialManager::getSingleton().getResourceIterator();
-        while (materials.hasMoreElements()) {
-            const Ogre::MaterialPtr material = Ogre::static_pointer_cast<Ogre::Material>(materials.getNext());
-            if (material->getOrigin().empty())
-                continue;
-            if (!SVHighQualityScripts::onlyForHighQuality(material->getOrigin())) {
+        for (const Ogre::MaterialPtr& material : scriptMaterials()) {
+            if (!SVHighQualityScripts::onlyForHighQuality(material->getOrigin()) && !isSky(material))
                 EXPECT_TRUE(drawn.materials.count(material->getName())) << "material " << material->getName();
-                continue;
-            }
-            // The compositor draws copies of its materials, with their programs.
-            for (const Ogre::Technique* technique : material->getTechniques()) {
-                for (const Ogre::Pass* pass : technique->getPasses()) {
-                    if (pass->hasFragmentProgram())
-                        bloomPrograms.insert(pass->getFragmentProgram()->getName());
-                }
-            }
         }
-        ASSERT_FALSE(bloomPrograms.empty()) << "the data set's bloom has no programs";
-        for (const std::string& program : bloomPrograms)
-            EXPECT_TRUE(drawn.fragmentPrograms.count(program)) << "bloom program " << program;
+        expectTheBloomsProgramsDrawn(drawn);
+    }
+    EXPECT_EQ(gl.window->getNumViewports(), viewports);
+    EXPECT_FALSE(anyChain(gl.window));
+}
+
+TEST(ShaderWarmUpGL, ProgramsDrawsTheMaterialsWithProgramsThroughTheBloomTooThenLeavesTheWindowAsItWas)
+{
+    GLRoot& gl = GLRoot::get();
+    const unsigned short viewports = gl.window->getNumViewports();
+    {
+        DrawnRecord drawn(gl.window);
+        warmUpPrograms(gl.window, "HDR");
+        bool some = false;
+        for (const Ogre::MaterialPtr& material : scriptMaterials()) {
+            if (SVHighQualityScripts::onlyForHighQuality(material->getOrigin()) || !isProgrammed(material))
+                continue;
+            some = true;
+            EXPECT_TRUE(drawn.materials.count(material->getName())) << "material " << material->getName();
+        }
+        EXPECT_TRUE(some) << "the data set has no material with programs";
+        expectTheBloomsProgramsDrawn(drawn);
     }
     EXPECT_EQ(gl.window->getNumViewports(), viewports);
     EXPECT_FALSE(anyChain(gl.window));
