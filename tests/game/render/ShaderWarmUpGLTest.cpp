@@ -133,12 +133,14 @@ TEST(ShaderWarmUpGL, PlayDrawsEveryMeshAndMaterialThroughTheBloomTooThenLeavesTh
         Ogre::ResourceManager::ResourceMapIterator meshes = Ogre::MeshManager::getSingleton().getResourceIterator();
         while (meshes.hasMoreElements()) {
             const Ogre::MeshPtr mesh = Ogre::static_pointer_cast<Ogre::Mesh>(meshes.getNext());
-            if (mesh->isLoaded() && mesh->getNumSubMeshes() > 0)
+            if (mesh->isLoaded() && mesh->getNumSubMeshes() > 0) {
                 EXPECT_TRUE(drawn.meshes.count(mesh->getName())) << "mesh " << mesh->getName();
+            }
         }
         for (const Ogre::MaterialPtr& material : scriptMaterials()) {
-            if (!SVHighQualityScripts::onlyForHighQuality(material->getOrigin()) && !isSky(material))
+            if (!SVHighQualityScripts::onlyForHighQuality(material->getOrigin()) && !isSky(material)) {
                 EXPECT_TRUE(drawn.materials.count(material->getName())) << "material " << material->getName();
+            }
         }
         expectTheBloomsProgramsDrawn(drawn);
     }
@@ -196,7 +198,7 @@ TEST(ShaderWarmUpGL, CompositorCheckLeavesTheViewportAsItFoundIt)
         EXPECT_EQ(drew, c.drawn && std::string(c.compositor) == "HDR");
         EXPECT_EQ(compositors.hasCompositorChain(gl.viewport), c.chainBefore);
         if (c.chainBefore) {
-            EXPECT_EQ(compositors.getCompositorChain(gl.viewport)->getNumCompositors(), 0u);
+            EXPECT_EQ(compositors.getCompositorChain(gl.viewport)->getCompositorInstances().size(), 0u);
             compositors.removeCompositorChain(gl.viewport);
         }
     }
