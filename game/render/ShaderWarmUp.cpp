@@ -32,7 +32,7 @@ namespace Solvane {
 namespace {
 
 const char* const kWarmUpName = "SVWarmUp";
-// Above any viewport of the game's, and gone before the game makes its own.
+// Above any viewport of the game's, and taken off the window again once drawn.
 constexpr int kWarmUpZOrder = 1000;
 // A corner of the window: the driver compiles the same for a few pixels as for all of them.
 constexpr Ogre::Real kWarmUpSize = 0.125f;
