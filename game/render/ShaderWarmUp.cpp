@@ -12,6 +12,7 @@
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreOverlay.h>
+#include <OgreOverlayContainer.h>
 #include <OgreOverlayManager.h>
 #include <OgreOverlaySystem.h>
 #include <OgreParticleSystem.h>
@@ -25,6 +26,7 @@
 #include <OgreTextureUnitState.h>
 #include <OgreViewport.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Solvane {
@@ -57,6 +59,20 @@ bool isSky(const Ogre::Material& material) {
     const Ogre::Pass* pass = technique && technique->getNumPasses() ? technique->getPass(0) : nullptr;
     return pass && pass->getNumTextureUnitStates() &&
            pass->getTextureUnitState(0)->getTextureType() == Ogre::TEX_TYPE_CUBE_MAP;
+}
+
+// `element` or one inside it has a material held back from loading until a scene shows it.
+bool holdsBack(const Ogre::OverlayElement* element) {
+    const Ogre::MaterialPtr& material = element->getMaterial();
+    if (material && material->isBackgroundLoaded())
+        return true;
+    if (!element->isContainer())
+        return false;
+    for (const auto& child : static_cast<const Ogre::OverlayContainer*>(element)->getChildren()) {
+        if (holdsBack(child.second))
+            return true;
+    }
+    return false;
 }
 
 // One viewport update into the back buffer, with no swap.
@@ -147,8 +163,10 @@ private:
             Ogre::MaterialManager::getSingleton().getResourceIterator();
         while (materials.hasMoreElements()) {
             const Ogre::MaterialPtr material = Ogre::static_pointer_cast<Ogre::Material>(materials.getNext());
+            // A material held back from loading is drawn with its picture when a scene shows it.
             if (material->getOrigin().empty() || SVHighQualityScripts::onlyForHighQuality(material->getOrigin()) ||
-                isSky(*material) || (shown == Shown::Programmed && !hasPrograms(*material)))
+                material->isBackgroundLoaded() || isSky(*material) ||
+                (shown == Shown::Programmed && !hasPrograms(*material)))
                 continue;
             Ogre::Entity* plane = mScene->createEntity(Ogre::SceneManager::PT_PLANE);
             plane->setMaterial(material);
@@ -161,13 +179,16 @@ private:
         }
     }
 
+    // Not one that holds a material held back from loading: drawing it would load its picture.
     void showOverlays() {
         if (!mOverlays)
             return;
         Ogre::OverlayManager::OverlayMapIterator overlays = Ogre::OverlayManager::getSingleton().getOverlayIterator();
         while (overlays.hasMoreElements()) {
             Ogre::Overlay* overlay = overlays.getNext();
-            if (overlay->isVisible())
+            const auto& elements = overlay->get2DElements();
+            if (overlay->isVisible() ||
+                std::any_of(elements.begin(), elements.end(), [](const Ogre::OverlayElement* e) { return holdsBack(e); }))
                 continue;
             overlay->show();
             mShown.push_back(overlay);

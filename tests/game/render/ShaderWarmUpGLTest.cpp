@@ -3,16 +3,20 @@
 #include "game/render/CompositorCheck.h"
 #include "game/render/SVHighQualityScripts.h"
 #include "game/render/ShaderWarmUp.h"
+#include "game/rules/ResultRules.h"
 #include "tests/game/render/GLRoot.h"
 
 #include <Ogre.h>
 #include <OgreCompositorManager.h>
+#include <OgreOverlay.h>
+#include <OgreOverlayManager.h>
 #include <OgreRenderObjectListener.h>
 #include <OgreRenderTargetListener.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,6 +130,14 @@ TEST(ShaderWarmUpGL, PlayDrawsEveryMeshAndMaterialThroughTheBloomTooThenLeavesTh
             Ogre::MeshManager::getSingleton().load(mesh, group);
     }
     const unsigned short viewports = gl.window->getNumViewports();
+    // One overlay shown beforehand, as a scene would have it; the warm-up shows the others.
+    std::map<std::string, bool> shown;
+    Ogre::OverlayManager::OverlayMapIterator overlays = Ogre::OverlayManager::getSingleton().getOverlayIterator();
+    for (bool first = true; overlays.hasMoreElements(); first = false) {
+        Ogre::Overlay* overlay = overlays.getNext();
+        first ? overlay->show() : overlay->hide();
+        shown[overlay->getName()] = first;
+    }
     {
         DrawnRecord drawn(gl.window);
         warmUpPlay(gl.window, gl.overlays, "HDR");
@@ -146,6 +158,9 @@ TEST(ShaderWarmUpGL, PlayDrawsEveryMeshAndMaterialThroughTheBloomTooThenLeavesTh
     }
     EXPECT_EQ(gl.window->getNumViewports(), viewports);
     EXPECT_FALSE(anyChain(gl.window));
+    for (const auto& overlay : shown)
+        EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName(overlay.first)->isVisible(), overlay.second)
+            << "overlay " << overlay.first;
 }
 
 TEST(ShaderWarmUpGL, ProgramsDrawsTheMaterialsWithProgramsThroughTheBloomTooThenLeavesTheWindowAsItWas)
@@ -202,4 +217,23 @@ TEST(ShaderWarmUpGL, CompositorCheckLeavesTheViewportAsItFoundIt)
             compositors.removeCompositorChain(gl.viewport);
         }
     }
+}
+
+TEST(ShaderWarmUpGL, PlayLeavesAPictureHeldBackUnloaded)
+{
+    GLRoot& gl = GLRoot::get();
+    const Ogre::MaterialPtr background =
+        Ogre::MaterialManager::getSingleton().getByName(rules::resultBackgroundName(2), "General");
+    ASSERT_TRUE(background);
+    const Ogre::String picture = background->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getTextureName();
+    background->unload();
+    Ogre::TextureManager::getSingleton().unload(picture, "General");
+    // As the result's backgrounds are held back while the scripts are read.
+    background->setBackgroundLoaded(true);
+
+    warmUpPlay(gl.window, gl.overlays, "");
+
+    const Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(picture, "General");
+    EXPECT_FALSE(texture && texture->isLoaded()) << picture;
+    EXPECT_FALSE(background->isLoaded());
 }
