@@ -22,8 +22,9 @@ void warmUpPrograms(Ogre::RenderWindow* window, const Ogre::String& bloomComposi
 
 // Before a stage's first frame: everything the play can show, each mesh with its materials,
 // each particle template, each overlay, and each other material of the scripts on a plane and
-// on a billboard. The sky boxes are not: the stage draws its own from its first frame. Once the
-// driver has what it compiled, again costs a few milliseconds.
+// on a billboard. The sky boxes are not: the stage draws its own from its first frame; nor is
+// what is held back from loading until a scene shows it. Once the driver has what it
+// compiled, again costs a few milliseconds.
 void warmUpPlay(Ogre::RenderWindow* window, Ogre::OverlaySystem* overlays, const Ogre::String& bloomCompositor);
 
 }
