@@ -72,6 +72,7 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
         if (swaps == 1)
             store(record->firstSwapNs, now);
         store(record->lastSwapNs, now);
+        store(record->swapNs[(swaps - 1) % kSwapHistory], now);
         store(record->cpuNs, cpu);
         __atomic_store_n(&record->sequence, sequence + 2, __ATOMIC_RELEASE);
     }

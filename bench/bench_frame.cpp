@@ -31,6 +31,11 @@
 //   cycle_rss_mib     peak resident memory of one process that plays all five stages one
 //                     after another through the title and the stage select, against the
 //                     Water stage floor's
+//   water_cold_peak   the longest frame over the median frame in Water, from a second after
+//                     the stage begins to 40 s after the player enters, played as a player
+//                     would (running, turning, charging, firing, special), on an empty shader
+//                     cache: what the driver compiles the first time something is drawn
+//   fire_cold_peak    the same in Fire
 // Stage figures are against the stage floor of their stage.
 //
 // Usage: bench_frame [--rounds N] [--tree DIR] [--only FIGURE,...] [--cores A,B]
@@ -61,6 +66,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -165,8 +171,55 @@ public:
         }
     }
 
+    // When each swap after the `after`-th up to the `upTo`-th returned; empty when the record
+    // no longer holds them all.
+    std::vector<std::int64_t> swapTimes(std::uint64_t after, std::uint64_t upTo) const {
+        std::vector<std::int64_t> times;
+        if (upTo <= after || upTo - after > kSwapHistory || read().swaps - after > kSwapHistory)
+            return times;
+        for (std::uint64_t n = after + 1; n <= upTo; ++n)
+            times.push_back(__atomic_load_n(&mRecord->swapNs[(n - 1) % kSwapHistory], __ATOMIC_RELAXED));
+        return times;
+    }
+
 private:
     SwapRecord* mRecord = nullptr;
+    std::string mPath;
+};
+
+// The longest frame over the median frame of a run of swaps, a frame being the time between
+// two swaps.
+double longestOverMedian(const std::vector<std::int64_t>& swapTimes) {
+    std::vector<std::int64_t> frames;
+    for (std::size_t i = 1; i < swapTimes.size(); ++i)
+        frames.push_back(swapTimes[i] - swapTimes[i - 1]);
+    if (frames.empty())
+        return kNaN;
+    const std::int64_t longest = *std::max_element(frames.begin(), frames.end());
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    const std::int64_t middle = frames[frames.size() / 2];
+    return middle > 0 ? double(longest) / double(middle) : kNaN;
+}
+
+// An empty shader cache of the driver's for one run, as on a machine that never drew the game.
+class ColdShaderCache {
+public:
+    ColdShaderCache() {
+        char path[] = "/tmp/bench-frame-shaders-XXXXXX";
+        if (!mkdtemp(path))
+            throw std::runtime_error("cannot make the shader cache folder");
+        mPath = path;
+    }
+    ~ColdShaderCache() {
+        std::error_code ec;
+        fs::remove_all(mPath, ec);
+    }
+    ColdShaderCache(const ColdShaderCache&) = delete;
+    ColdShaderCache& operator=(const ColdShaderCache&) = delete;
+
+    void use(TestSupport::RunOptions& options) const { options.env.push_back({"MESA_SHADER_CACHE_DIR", mPath}); }
+
+private:
     std::string mPath;
 };
 
@@ -220,6 +273,7 @@ struct Run {
     double coresPerSecond = kNaN;
     double framesPerSecond = kNaN;
     double peakRssMib = kNaN;
+    double longestOverMedian = kNaN;
 };
 
 std::size_t countOf(const std::string& text, const std::string& part) {
@@ -265,8 +319,16 @@ public:
     // enough to count twice.
     void press(const char* key) const { mProgram.xdotool({"keydown", key, "sleep", "0.12", "keyup", key}); }
     Sample sample() const { return mSwaps.read(); }
+    std::vector<std::int64_t> swapTimes(const Sample& from, const Sample& to) const {
+        return mSwaps.swapTimes(from.swaps, to.swaps);
+    }
     void keyDown(const char* key) const { mProgram.xdotool({"keydown", key}); }
     void keyUp(const char* key) const { mProgram.xdotool({"keyup", key}); }
+    // Holds `key` until "Ogre.log" holds `text`: a frame of a driver that compiles can be
+    // longer than a short press, which the keyboard, polled once a frame, then never sees.
+    bool holdUntilLogged(const char* key, const std::string& text) const {
+        return mProgram.holdKeyUntil(key, [&] { return countOf(mProgram.ogreLog(), text) > 0; }, kLogWait);
+    }
     int pid() const { return mProgram.pid(); }
     bool exited() const { return mProgram.exited(); }
 
@@ -424,6 +486,31 @@ std::int64_t enterStage(const Session& s, int stage, std::size_t visit = 1) {
     return s.expect("Stage " + std::to_string(stage) + ": the player enters");
 }
 
+// As enterStage, each key held until the game took it, for a game whose frames can be long.
+// The moment the player entered, or 0; and in `begun` the moment the stage began.
+std::int64_t enterStageHeld(const Session& s, int stage, std::int64_t& begun) {
+    if (!s.expect(kTitleBegins))
+        return 0;
+    sleepFor(0.3);
+    if (!s.holdUntilLogged("z", kStageSelectOpens))
+        return 0;
+    sleepFor(0.8);
+    for (int i = 1; i <= stage; ++i) {
+        if (!s.holdUntilLogged("Down", std::string("Stage select: ") + kStageNames[i] + " highlighted"))
+            return 0;
+        sleepFor(0.25);
+    }
+    if (!s.holdUntilLogged("z", kStageBegins))
+        return 0;
+    begun = monotonicNs();
+    const std::string begins = "Stage " + std::to_string(stage) + " (" + kStageNames[stage] + ") begins";
+    if (!s.loggedCount(begins)) {
+        std::fprintf(stderr, "bench_frame: the stage select started another stage than %s\n", kStageNames[stage]);
+        return 0;
+    }
+    return s.expect("Stage " + std::to_string(stage) + ": the player enters");
+}
+
 // True when the stage has ended by the time of this call (the player fell, most likely): what
 // was measured then was not all of the stage.
 bool stageEnded(const Session& s, int stage) {
@@ -503,6 +590,100 @@ Run busiestRun(const std::string& tree) {
     });
 }
 
+// A stage played as a player would, on an empty shader cache: from the player's entry it runs
+// all along, turns for a second in every six, charges and lets the charge go, fires single
+// shots and goes into thunder mode, each more than once. The frames from a second after the
+// stage began to the end count.
+constexpr double kColdPlay = 40;
+constexpr double kColdFrom = 1;
+
+struct HeldSpan {
+    const char* key;
+    double from;  // seconds after the player entered
+    double to;
+};
+
+std::vector<HeldSpan> playerSpans() {
+    std::vector<HeldSpan> spans = {{"Up", 0, kColdPlay}};
+    for (double t = 3; t + 1 < kColdPlay; t += 6)
+        spans.push_back({"Left", t, t + 1});
+    for (double t : {5.0, 21.0})
+        spans.push_back({"z", t, t + 2});
+    for (double t = 9; t < 16; t += 0.5)
+        spans.push_back({"z", t, t + 0.125});
+    for (double t : {12.0, 30.0})
+        spans.push_back({"x", t, t + 0.5});
+    for (double t = 25; t < 36; t += 0.5)
+        spans.push_back({"z", t, t + 0.125});
+    return spans;
+}
+
+Run coldPlayRun(const std::string& tree, int stage) {
+    const ColdShaderCache cache;
+    TestSupport::RunOptions options = gameOptions(tree);
+    cache.use(options);
+    const std::string name = std::string(kStageNames[stage]) + " on an empty shader cache";
+    return measuredRun(name.c_str(), options, [stage](Session& s) {
+        std::int64_t begun = 0;
+        const std::int64_t entered = enterStageHeld(s, stage, begun);
+        if (!entered)
+            return;
+        s.at(kColdFrom, begun);
+        const Sample first = s.sample();
+        struct Change {
+            double at;
+            const char* key;
+            bool down;
+        };
+        std::vector<Change> changes;
+        for (const HeldSpan& span : playerSpans()) {
+            changes.push_back({span.from, span.key, true});
+            changes.push_back({span.to, span.key, false});
+        }
+        std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.at < b.at; });
+        for (const Change& c : changes) {
+            s.at(c.at, entered);
+            c.down ? s.keyDown(c.key) : s.keyUp(c.key);
+        }
+        s.at(kColdPlay, entered);
+        const Sample last = s.sample();
+        if (stageEnded(s, stage))
+            return;
+        const std::vector<std::int64_t> times = s.swapTimes(first, last);
+        s.run.longestOverMedian = longestOverMedian(times);
+        // The three longest frames, and when they began, to stderr.
+        std::vector<std::pair<std::int64_t, std::int64_t>> frames;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            frames.push_back({times[i] - times[i - 1], times[i - 1]});
+        std::sort(frames.rbegin(), frames.rend());
+        std::string longest;
+        for (std::size_t i = 0; i < frames.size() && i < 3; ++i) {
+            char text[64];
+            std::snprintf(text, sizeof text, " %.1f ms at %.2f s", double(frames[i].first) / 1e6,
+                          double(frames[i].second - entered) / 1e9);
+            longest += text;
+        }
+        std::fprintf(stderr, "  cold %s: longest frames (seconds after the player entered):%s\n", kStageNames[stage],
+                     longest.c_str());
+    });
+}
+
+Run coldStageFloorRun(const std::string& tree, int stage) {
+    const ColdShaderCache cache;
+    TestSupport::RunOptions options =
+        programOptions(tree, {}, "bench_stage_floor", {std::to_string(stage)}, [](const std::string& root) {
+            fs::copy_file(BENCH_STAGE_FLOOR_PROGRAM, root + "/data/bench_stage_floor");
+        });
+    cache.use(options);
+    const std::string name = std::string("the ") + kStageNames[stage] + " stage floor on an empty shader cache";
+    return measuredRun(name.c_str(), options, [](Session& s) {
+        s.at(kStageFloorFrom);
+        const Sample first = s.sample();
+        s.at(kStageFloorTo);
+        s.run.longestOverMedian = longestOverMedian(s.swapTimes(first, s.sample()));
+    });
+}
+
 // All five stages in one process: title, stage select, a few seconds of the stage running, then
 // Escape, the result screen and Z back to the title. The peak counts; the resident memory after
 // each stage goes to stderr.
@@ -557,6 +738,7 @@ double msOf(const Run& r) { return r.msPerFrame; }
 double coresOf(const Run& r) { return r.coresPerSecond; }
 double fpsOf(const Run& r) { return r.framesPerSecond; }
 double rssOf(const Run& r) { return r.peakRssMib; }
+double peakOf(const Run& r) { return r.longestOverMedian; }
 
 const std::vector<Figure>& figures() {
     static const std::vector<Figure> table = {
@@ -570,6 +752,8 @@ const std::vector<Figure>& figures() {
         {"hq_ms", "%.2f", "hq", "water_floor", msOf, msOf},
         {"fire_fps_2cores", "%.1f", "fire_2cores", "fire_floor_2cores", fpsOf, fpsOf},
         {"cycle_rss_mib", "%.1f", "cycle", "water_floor", rssOf, rssOf},
+        {"water_cold_peak", "%.2f", "water_cold", "water_floor_cold", peakOf, peakOf},
+        {"fire_cold_peak", "%.2f", "fire_cold", "fire_floor_cold", peakOf, peakOf},
     };
     return table;
 }
@@ -595,6 +779,10 @@ const std::vector<RunKind>& runKinds() {
         {"fire_floor_2cores", [](const std::string& t, const Placement& p) { return stageFloorRun(t, kFire, p); }},
         {"fire_2cores", [](const std::string& t, const Placement& p) { return fireRun(t, p); }},
         {"cycle", [](const std::string& t, const Placement&) { return cycleRun(t); }},
+        {"water_floor_cold", [](const std::string& t, const Placement&) { return coldStageFloorRun(t, kWater); }},
+        {"water_cold", [](const std::string& t, const Placement&) { return coldPlayRun(t, kWater); }},
+        {"fire_floor_cold", [](const std::string& t, const Placement&) { return coldStageFloorRun(t, kFire); }},
+        {"fire_cold", [](const std::string& t, const Placement&) { return coldPlayRun(t, kFire); }},
     };
     return table;
 }
@@ -683,8 +871,10 @@ int main(int argc, char** argv) {
                 continue;
             const Run r = kind.start(tree, twoCores);
             runs[kind.name].push_back(r);
-            std::fprintf(stderr, "  %-18s startup %.3f s  %.2f ms/frame  %.3f cores  %.1f fps  peak %.1f MiB\n",
-                         kind.name, r.startupS, r.msPerFrame, r.coresPerSecond, r.framesPerSecond, r.peakRssMib);
+            std::fprintf(stderr,
+                         "  %-18s startup %.3f s  %.2f ms/frame  %.3f cores  %.1f fps  peak %.1f MiB  longest/median %.2f\n",
+                         kind.name, r.startupS, r.msPerFrame, r.coresPerSecond, r.framesPerSecond, r.peakRssMib,
+                         r.longestOverMedian);
         }
     }
     for (const Figure* f : chosen) {

@@ -6,7 +6,7 @@
 #include "game/SVGameData.h"
 #include "game/render/SVHighQualityScripts.h"
 #include "game/render/ResourceLoads.h"
-#include "game/render/ShaderLinks.h"
+#include "game/render/ShaderWarmUp.h"
 #include "game/input/SVInputDevices.h"
 #include "game/input/SVInputState.h"
 #include "game/render/SVDeferredPictures.h"
@@ -319,6 +319,9 @@ void SVApplication::run(bool highQuality) {
     SVGameData* record = SVGameData::getSingleton();
     while (!(inputState.escape || escapeHeld())) {
         currentListener->createScene(sceneManager);
+        // Whatever the play can show is drawn before its first frame, not at its first shot.
+        if (dynamic_cast<SVActionFrameListener*>(currentListener))
+            warmUpPlay(renderWindow, overlaySystem, record->highQuality ? kBloomCompositor : "");
         renderScene();
 
         root->removeFrameListener(currentListener);
@@ -457,9 +460,7 @@ void SVApplication::checkDataSet() {
                     "SVApplication::checkDataSet");
     loadOverlayFonts();
     loadMeshes();
-    checkShaderLinks();
-    if (SVGameData::getSingleton()->highQuality)
-        checkCompositor(renderWindow->getViewport(0), kBloomCompositor);
+    warmUpPrograms(renderWindow, SVGameData::getSingleton()->highQuality ? kBloomCompositor : "");
 }
 
 void SVApplication::createSoundManager() {

@@ -4,10 +4,6 @@
 #include "game/rules/MeshFiles.h"
 #include "game/rules/Verdicts.h"
 
-#include <OgreCompositorChain.h>
-#include <OgreCompositorInstance.h>
-#include <OgreCompositorManager.h>
-#include <OgreCompositor.h>
 #include <OgreDataStream.h>
 #include <OgreEntity.h>
 #include <OgreException.h>
@@ -344,30 +340,6 @@ void loadMeshes(const std::string& meshList) {
         for (const Ogre::String& mesh : *meshes)
             loadMesh(mesh, group, "loadMeshes");
     }
-}
-
-void checkCompositor(Ogre::Viewport* viewport, const Ogre::String& compositor) {
-    Ogre::CompositorManager& compositors = Ogre::CompositorManager::getSingleton();
-    Ogre::CompositorInstance* instance = compositors.addCompositor(viewport, compositor);
-    if (!instance)
-        return;
-    Ogre::String why;
-    try {
-        instance->setEnabled(true);
-        compositors.getCompositorChain(viewport)->_compile();
-    } catch (const Ogre::Exception& e) {
-        why = e.getDescription();
-    }
-    const Ogre::Compositor* built = instance->getCompositor();
-    const Ogre::String origin = built->getOrigin();
-    const Ogre::String group = built->getGroup();
-    compositors.removeCompositorChain(viewport);
-    if (why.empty())
-        return;
-    const Ogre::String cannot = "compositor " + compositor + " cannot be built: " + why;
-    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                origin.empty() ? "The " + cannot : "Script " + origin + " of resource group " + group + " is damaged: " + cannot,
-                "checkCompositor");
 }
 
 }

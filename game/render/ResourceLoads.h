@@ -7,7 +7,6 @@
 namespace Ogre {
 class Entity;
 class SceneManager;
-class Viewport;
 }
 
 namespace Solvane {
@@ -38,11 +37,5 @@ Ogre::String unreadableMesh(const Ogre::String& mesh, const Ogre::String& group,
 // it cannot read at all only leaves the mesh without its animations: either is otherwise
 // found, if ever, as a stage makes the mesh, and blamed on the mesh.
 void loadMeshes(const std::string& meshList = kMeshListFile);
-
-// Builds `compositor`'s chain once on `viewport` and takes it off again: a pass that names a
-// texture the compositor does not define is otherwise found only when the first frame with
-// the compositor is drawn, deep into a scene. A compositor that is missing or not supported
-// is left for the scenes, which play without it.
-void checkCompositor(Ogre::Viewport* viewport, const Ogre::String& compositor);
 
 }

@@ -1,20 +1,27 @@
 #include "game/render/ShaderLinks.h"
 
+#include "game/rules/LinkBlame.h"
 #include "platform/ShaderLink.h"
 
 #include <OgreException.h>
 #include <OgreGpuProgram.h>
+#include <OgreHighLevelGpuProgram.h>
+#include <OgreHighLevelGpuProgramManager.h>
 #include <OgreMaterial.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreStringConverter.h>
 #include <OgreTechnique.h>
 
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Solvane {
 
 namespace {
+
+using Programs = std::vector<Ogre::GpuProgramPtr>;
 
 // A shader the way its message names it: its file, group, program and script.
 std::string described(const Ogre::GpuProgramPtr& program) {
@@ -23,32 +30,83 @@ std::string described(const Ogre::GpuProgramPtr& program) {
            " program " + program->getName() + " in " + program->getOrigin();
 }
 
-// A pair the engine will link: GLSL, from a script, and built from one source file each.
-bool linkable(const Ogre::GpuProgramPtr& program) {
-    return program && program->getLanguage() == "glsl" && !program->getOrigin().empty() &&
-           !program->getSourceFile().empty() && program->isLoaded() && !program->hasCompileError() &&
-           program->getParameter("attach").empty();
+// "a", "a and b", "a, b and c".
+std::string listed(const Programs& programs, std::string (*name)(const Ogre::GpuProgramPtr&)) {
+    std::string text;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == programs.size() ? " and " : ", ";
+        text += name(programs[i]);
+    }
+    return text;
 }
 
-// The GL names the stage it blames; otherwise the pair is.
-void refuse(const Ogre::GpuProgramPtr& vertex, const Ogre::GpuProgramPtr& fragment, std::string log) {
+std::string fileOf(const Ogre::GpuProgramPtr& program) { return program->getSourceFile(); }
+
+// A program the engine will link: GLSL, from a script, built from one source file, read, and
+// compiled without an error.
+bool linkable(const Ogre::GpuProgramPtr& program) {
+    return program && program->getLanguage() == "glsl" && !program->getOrigin().empty() &&
+           !program->getSourceFile().empty() && !program->getSource().empty() && !program->hasCompileError();
+}
+
+// `program`, then the programs it attaches and theirs, each once, as the engine links them into
+// one; false when one of them is not linkable. The engine reads an attached program's source
+// without loading it.
+bool gather(const Ogre::GpuProgramPtr& program, Programs& into) {
+    if (!linkable(program))
+        return false;
+    for (const Ogre::GpuProgramPtr& known : into) {
+        if (known == program)
+            return true;
+    }
+    into.push_back(program);
+    for (const Ogre::String& name : Ogre::StringUtil::split(program->getParameter("attach"), " \t")) {
+        if (name.empty())
+            continue;
+        const Ogre::GpuProgramPtr attached =
+            Ogre::HighLevelGpuProgramManager::getSingleton().getByName(name, program->getGroup());
+        if (!gather(attached, into))
+            return false;
+    }
+    return true;
+}
+
+Platform::ShaderSources sourcesOf(const Programs& vertex, const Programs& fragment) {
+    Platform::ShaderSources sources;
+    for (const Ogre::GpuProgramPtr& program : vertex)
+        sources.vertex.push_back(program->getSource());
+    for (const Ogre::GpuProgramPtr& program : fragment)
+        sources.fragment.push_back(program->getSource());
+    return sources;
+}
+
+// Ends the game naming the shaders the GL's words blame; the others only by their files.
+void refuse(const Programs& vertex, const Programs& fragment, std::string log) {
     log.erase(log.find_last_not_of(" \t\r\n") + 1);
     for (char& c : log) {
         if (c == '\n' || c == '\r')
             c = ' ';
     }
-    const bool vertexNamed = log.find("vertex shader") != std::string::npos;
-    const bool fragmentNamed = log.find("fragment shader") != std::string::npos;
+    const rules::LinkBlame blame =
+        rules::linkBlame(log, {vertex.front()->getSource(), vertex.size() > 1},
+                         {fragment.front()->getSource(), fragment.size() > 1});
+    Programs damaged, others;
+    const auto sort = [&](const Programs& stage, bool own, bool attached) {
+        for (std::size_t i = 0; i < stage.size(); ++i)
+            ((i == 0 ? own : attached) ? damaged : others).push_back(stage[i]);
+    };
+    sort(vertex, blame.vertexOwn, blame.vertexAttached);
+    sort(fragment, blame.fragmentOwn, blame.fragmentAttached);
     std::string message;
-    if (vertexNamed != fragmentNamed) {
-        const Ogre::GpuProgramPtr& damaged = vertexNamed ? vertex : fragment;
-        const Ogre::GpuProgramPtr& other = vertexNamed ? fragment : vertex;
-        message = "Shader " + described(damaged) + ", is damaged: it does not link with " + other->getSourceFile() +
-                  ": " + log;
-    } else {
-        message = "Shaders " + described(vertex) + " and " + described(fragment) + " do not link: " + log;
-    }
-    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, message, "checkShaderLinks");
+    if (others.empty())
+        message = "Shaders " + listed(damaged, described) + " do not link: ";
+    else if (damaged.size() == 1)
+        message = "Shader " + described(damaged.front()) + ", is damaged: it does not link with " +
+                  listed(others, fileOf) + ": ";
+    else
+        message = "Shaders " + listed(damaged, described) + " do not link with " + listed(others, fileOf) + ": ";
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, message + log, "checkShaderLinks");
 }
 
 }
@@ -64,13 +122,19 @@ void checkShaderLinks() {
             for (const Ogre::Pass* pass : technique->getPasses()) {
                 if (!pass->hasVertexProgram() || !pass->hasFragmentProgram())
                     continue;
-                const Ogre::GpuProgramPtr& vertex = pass->getVertexProgram();
-                const Ogre::GpuProgramPtr& fragment = pass->getFragmentProgram();
-                if (!linkable(vertex) || !linkable(fragment) || !tried.insert({vertex.get(), fragment.get()}).second)
+                const Ogre::GpuProgramPtr& vertexProgram = pass->getVertexProgram();
+                const Ogre::GpuProgramPtr& fragmentProgram = pass->getFragmentProgram();
+                Programs vertex, fragment;
+                if (!gather(vertexProgram, vertex) || !gather(fragmentProgram, fragment) ||
+                    !tried.insert({vertexProgram.get(), fragmentProgram.get()}).second)
                     continue;
+                const Platform::ShaderSources sources = sourcesOf(vertex, fragment);
                 std::string log;
-                if (!Platform::shadersLink(vertex->getSource(), fragment->getSource(), log))
-                    refuse(vertex, fragment, log);
+                const Platform::LinkState linked = Platform::engineLink(sources, log);
+                if (linked == Platform::LinkState::Linked ||
+                    (linked == Platform::LinkState::NotMade && Platform::shadersLink(sources, log)))
+                    continue;
+                refuse(vertex, fragment, log);
             }
         }
     }

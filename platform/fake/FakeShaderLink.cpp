@@ -2,8 +2,13 @@
 
 namespace Platform {
 
-// Tests have no GL context of the game's: there is nothing to link on.
-bool shadersLink(const std::string&, const std::string&, std::string& log) {
+// Tests have no GL context of the game's: nothing is linked, and there is nothing to link on.
+LinkState engineLink(const ShaderSources&, std::string& log) {
+    log.clear();
+    return LinkState::NotMade;
+}
+
+bool shadersLink(const ShaderSources&, std::string& log) {
     log.clear();
     return true;
 }

@@ -72,7 +72,12 @@ TEST(EffectAssets, EditedMaterialsHaveWhatTheGameEdits)
     Ogre::Pass* barrier = firstPass("action/barrier");
     ASSERT_NE(nullptr, barrier);
     EXPECT_TRUE(barrier->getLightingEnabled());
-    EXPECT_GE(barrier->getNumTextureUnitStates(), 1u);
+    ASSERT_GE(barrier->getNumTextureUnitStates(), 1u);
+    // Declared with the blends the play drives, so that the warm-up draws them.
+    const Ogre::LayerBlendModeEx& fade = barrier->getTextureUnitState(0)->getAlphaBlendMode();
+    EXPECT_EQ(fade.operation, Ogre::LBX_MODULATE);
+    EXPECT_EQ(fade.source1, Ogre::LBS_TEXTURE);
+    EXPECT_EQ(fade.source2, Ogre::LBS_MANUAL);
 
     // The status lamps are overlay panels whose first texture unit the player colours.
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
@@ -84,5 +89,14 @@ TEST(EffectAssets, EditedMaterialsHaveWhatTheGameEdits)
         material->load();
         EXPECT_GE(material->getTechnique(0)->getPass(0)->getNumTextureUnitStates(), 1u);
     }
+    const Ogre::LayerBlendModeEx& lamp = overlays.getOverlayElement("action/status/hp")
+                                             ->getMaterial()
+                                             ->getTechnique(0)
+                                             ->getPass(0)
+                                             ->getTextureUnitState(0)
+                                             ->getColourBlendMode();
+    EXPECT_EQ(lamp.operation, Ogre::LBX_MODULATE_X2);
+    EXPECT_EQ(lamp.source1, Ogre::LBS_TEXTURE);
+    EXPECT_EQ(lamp.source2, Ogre::LBS_MANUAL);
     EXPECT_NO_THROW(overlays.getOverlayElement("action/status/homingStock"));
 }

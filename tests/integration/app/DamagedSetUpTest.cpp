@@ -434,6 +434,20 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
             writeFile(path, bytes.substr(0, bytes.size() / 2));
         };
     };
+    // The floor's tint moved into a shader of its own, `tint`, which the floor's fragment program
+    // attaches; the list of the scripts' definitions made again, as a build of them would.
+    const auto tintAttached = [changed](const std::string& tint) {
+        return [changed, tint](const std::string& root) {
+            changed("media/stages.program", "fragment_program stages/border/fp glsl\n{\n    source stages_border.frag\n",
+                    "fragment_program stages/border/tint glsl\n{\n    source stages_border_tint.frag\n}\n\n"
+                    "fragment_program stages/border/fp glsl\n{\n    source stages_border.frag\n"
+                    "    attach stages/border/tint\n")(root);
+            changed("media/stages_border.frag", "void main()", "vec3 tinted(vec3 colour);\n\nvoid main()")(root);
+            changed("media/stages_border.frag", "colour.rgb + tint", "tinted(colour.rgb)")(root);
+            writeFile(dataPath(root, "media/stages_border_tint.frag"), tint);
+            listScriptsAgain(root);
+        };
+    };
     // A mesh or skeleton file left with the serializer's header line only.
     const auto headerOnly = [](const std::string& media) {
         return [media](const std::string& root) {
@@ -610,6 +624,14 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         {"vertex shader cut in half", halved("stages_border.vert"), "stages_border.vert", nullptr,
          "Shader stages_border.vert" + shaderDamaged +
              "vertex program stages/border/vp in stages.program, is damaged: it does not link with stages_border.frag: ",
+         ""},
+        // An attached shader is linked with those that attach it, and only the engine would.
+        {"attached shader with its function renamed",
+         tintAttached("#version 120\nconst vec3 tint = vec3(0.01845, 0.03691, 0.06459);\n\n"
+                      "vec3 tintex(vec3 colour)\n{\n    return colour + tint;\n}\n"),
+         "stages_border_tint.frag", nullptr,
+         "Shader stages_border_tint.frag" + shaderDamaged +
+             "fragment program stages/border/tint in stages.program, is damaged: it does not link with ",
          ""},
         {"bloom vertex shader with its main renamed", changed("media/action_bloom_quad.vert", "void main", "void mane"),
          "action_bloom_quad.vert", nullptr,
