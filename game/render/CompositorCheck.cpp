@@ -1,5 +1,7 @@
 #include "game/render/CompositorCheck.h"
 
+#include "game/rules/Verdicts.h"
+
 #include <OgreResource.h>
 #include <OgreCompositor.h>
 #include <OgreCompositorChain.h>
@@ -40,9 +42,9 @@ void checkCompositor(Ogre::Viewport* viewport, const Ogre::String& compositor, c
     leaveAsFound();
     if (why.empty())
         return;
-    const Ogre::String cannot = "compositor " + compositor + " cannot be built: " + why;
     OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                origin.empty() ? "The " + cannot : "Script " + origin + " of resource group " + group + " is damaged: " + cannot,
+                rules::describe({{origin.empty() ? rules::Damage::UnbuiltUnscripted : rules::Damage::Unbuilt, origin,
+                                  group, "compositor", compositor, why}}),
                 "checkCompositor");
 }
 

@@ -1,6 +1,7 @@
 #include "game/render/ShaderLinks.h"
 
 #include "game/rules/LinkBlame.h"
+#include "game/rules/Verdicts.h"
 #include "platform/ShaderLink.h"
 
 #include <OgreException.h>
@@ -22,13 +23,6 @@ namespace Solvane {
 namespace {
 
 using Programs = std::vector<Ogre::GpuProgramPtr>;
-
-// A shader the way its message names it: its file, group, program and script.
-std::string described(const Ogre::GpuProgramPtr& program) {
-    const char* kind = program->getType() == Ogre::GPT_VERTEX_PROGRAM ? "vertex" : "fragment";
-    return program->getSourceFile() + " of resource group " + program->getGroup() + ", the source of " + kind +
-           " program " + program->getName() + " in " + program->getOrigin();
-}
 
 // "a", "a and b", "a, b and c".
 std::string listed(const Programs& programs, std::string (*name)(const Ogre::GpuProgramPtr&)) {
@@ -98,15 +92,18 @@ void refuse(const Programs& vertex, const Programs& fragment, std::string log) {
     };
     sort(vertex, blame.vertexOwn, blame.vertexAttached);
     sort(fragment, blame.fragmentOwn, blame.fragmentAttached);
-    std::string message;
-    if (others.empty())
-        message = "Shaders " + listed(damaged, described) + " do not link: ";
-    else if (damaged.size() == 1)
-        message = "Shader " + described(damaged.front()) + ", is damaged: it does not link with " +
-                  listed(others, fileOf) + ": ";
-    else
-        message = "Shaders " + listed(damaged, described) + " do not link with " + listed(others, fileOf) + ": ";
-    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, message + log, "checkShaderLinks");
+    const std::string with = others.empty() ? "" : " with " + listed(others, fileOf);
+    rules::Verdict verdict;
+    if (damaged.size() == 1) {
+        const Ogre::GpuProgramPtr& shader = damaged.front();
+        const char* kind = shader->getType() == Ogre::GPT_VERTEX_PROGRAM ? "vertex program" : "fragment program";
+        verdict = {rules::Damage::ShaderDamaged, shader->getSourceFile(), shader->getGroup(), kind, shader->getName(),
+                   "it does not link" + with + ": " + log, 0, shader->getOrigin()};
+    } else {
+        verdict = {rules::Damage::ShadersDamaged, listed(damaged, fileOf), damaged.front()->getGroup(), "", "",
+                   "they do not link" + (with.empty() ? std::string(" together") : with) + ": " + log};
+    }
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, rules::describe({verdict}), "checkShaderLinks");
 }
 
 }

@@ -51,6 +51,7 @@ const Message kMessages[] = {
      "Shader {file} is in no resource group (is the file missing?): {usedBy} builds {what} {name} from it"},
     {Damage::ShaderDamaged, kInvalid, kCut,
      "Shader {file} of resource group {group} is damaged ({what} {name} of {usedBy}): {detail}"},
+    {Damage::ShadersDamaged, kInvalid, kCut, "Shaders {file} of resource group {group} are damaged: {detail}"},
     {Damage::MeshUnreadable, kInvalid, kCut,
      "Mesh {file} of resource group {group} could not be read (is the file damaged?): {detail}"},
     {Damage::SkeletonMissing, kNotFound, kCut,

@@ -21,6 +21,7 @@ enum class Damage {
     UnbuiltUnscripted,   // name, made by no script, cannot be built: detail
     ShaderMissing,       // no group holds the source of name in usedBy
     ShaderDamaged,       // the source of name in usedBy: detail
+    ShadersDamaged,      // file: the shaders of group that detail says are damaged together
     MeshUnreadable,      // detail says why
     SkeletonMissing,     // usedBy: the mesh that asks for it
     SkeletonUnreadable,  // usedBy: the mesh that asks for it; detail says why

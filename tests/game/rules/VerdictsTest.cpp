@@ -65,6 +65,11 @@ TEST(Verdicts, EachKindOfDamageNamesItsFileAndFaultFirst) {
          kInvalid,
          "Shader border.vert of resource group General is damaged (vertex program border/vp of stages.program): "
          "0:3(1): error: syntax error"},
+        {{Damage::ShadersDamaged, "border.vert and border.frag", kGroup, "", "",
+          "they do not link together: error: vec3 is not vec4"},
+         kInvalid,
+         "Shaders border.vert and border.frag of resource group General are damaged: they do not link together: "
+         "error: vec3 is not vec4"},
         {{Damage::MeshUnreadable, "boss.mesh", kGroup, "", "", "it is cut short"}, kInvalid,
          "Mesh boss.mesh of resource group General could not be read (is the file damaged?): it is cut short"},
         {{Damage::SkeletonMissing, "baller.skeleton", kGroup, "", "", "", 0, "baller.mesh"}, kNotFound,

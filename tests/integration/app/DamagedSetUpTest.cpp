@@ -484,7 +484,6 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
     const std::string manifestDamaged =
         std::string("\"") + kScriptManifest + "\", the list of what the data set's scripts define, is damaged: ";
     const std::string notItsDigest = manifestDamaged + "its lines do not match the digest on its end line";
-    const std::string shaderDamaged = " of resource group General, the source of ";
     // The shader's fault first, then the program built from it and the script of the program.
     const auto shaderOf = [](const std::string& program, const std::string& script) {
         return " of resource group General is damaged (" + program + " of " + script + "): ";
@@ -622,21 +621,21 @@ TEST(DamagedSetUp, DamagedFilesAreNamedAsTheGameEnds) {
         // Without its main function a shader still compiles, and the pass is drawn without it
         // once the engine fails to link it, without a word.
         {"vertex shader cut in half", halved("stages_border.vert"), "stages_border.vert", nullptr,
-         "Shader stages_border.vert" + shaderDamaged +
-             "vertex program stages/border/vp in stages.program, is damaged: it does not link with stages_border.frag: ",
+         "Shader stages_border.vert" + shaderOf("vertex program stages/border/vp", "stages.program") +
+             "it does not link with stages_border.frag: ",
          ""},
         // An attached shader is linked with those that attach it, and only the engine would.
         {"attached shader with its function renamed",
          tintAttached("#version 120\nconst vec3 tint = vec3(0.01845, 0.03691, 0.06459);\n\n"
                       "vec3 tintex(vec3 colour)\n{\n    return colour + tint;\n}\n"),
          "stages_border_tint.frag", nullptr,
-         "Shader stages_border_tint.frag" + shaderDamaged +
-             "fragment program stages/border/tint in stages.program, is damaged: it does not link with ",
+         "Shader stages_border_tint.frag" + shaderOf("fragment program stages/border/tint", "stages.program") +
+             "it does not link with ",
          ""},
         {"bloom vertex shader with its main renamed", changed("media/action_bloom_quad.vert", "void main", "void mane"),
          "action_bloom_quad.vert", nullptr,
-         "Shader action_bloom_quad.vert" + shaderDamaged +
-             "vertex program action/bloom/quadVP in action_bloom.program, is damaged: it does not link with ",
+         "Shader action_bloom_quad.vert" + shaderOf("vertex program action/bloom/quadVP", "action_bloom.program") +
+             "it does not link with ",
          "", true},
         {"bloom vertex shader emptied", emptied("action_bloom_quad.vert"), "action_bloom_quad.vert", nullptr,
          "Shader action_bloom_quad.vert" + shaderOf("vertex program action/bloom/quadVP", "action_bloom.program"), "",
