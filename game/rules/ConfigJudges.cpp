@@ -24,14 +24,6 @@ constexpr PluginNeed kPluginNeeds[] = {
     {"codec jpg", Damage::NoPictureCodec, "Codec_STBI", "jpg"},
 };
 
-std::string trim(const std::string& s) {
-    const char* space = " \t\r\n";
-    const std::size_t first = s.find_first_not_of(space);
-    if (first == std::string::npos)
-        return "";
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names)
@@ -95,7 +87,7 @@ EngineConfiguration readEngineConfiguration(const std::string& file, const std::
         }
         if (!known)
             continue;
-        const std::string key = trim(s.key);
+        const std::string key = trimmed(s.key);
         if (std::find(known->begin(), known->end(), key) == known->end()) {
             if (s.section.empty())
                 configuration.verdicts.push_back({Damage::UnknownSetting, file, "", "", s.key, kRenderSystemSetting});
@@ -108,7 +100,7 @@ EngineConfiguration readEngineConfiguration(const std::string& file, const std::
             continue;
         }
         configuration.verdicts.push_back({Damage::SpacedOption, file, "", "", key, s.key});
-        configuration.settings.push_back({s.section, key, trim(s.value)});
+        configuration.settings.push_back({s.section, key, trimmed(s.value)});
     }
     return configuration;
 }

@@ -4,16 +4,12 @@
 
 namespace Solvane {
 
-namespace {
-
-std::string trim(const std::string& s) {
+std::string trimmed(const std::string& text) {
     const char* space = " \t\r\n";
-    const std::size_t first = s.find_first_not_of(space);
+    const std::size_t first = text.find_first_not_of(space);
     if (first == std::string::npos)
         return "";
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 std::vector<ResourceLocation> parseResourceLocations(const std::string& text) {
@@ -22,7 +18,7 @@ std::vector<ResourceLocation> parseResourceLocations(const std::string& text) {
     std::string line;
     std::string section;
     while (std::getline(in, line)) {
-        line = trim(line);
+        line = trimmed(line);
         if (line.empty() || line[0] == '#' || line[0] == '@')
             continue;
         if (line.front() == '[' && line.back() == ']') {
@@ -35,8 +31,8 @@ std::vector<ResourceLocation> parseResourceLocations(const std::string& text) {
         const std::size_t valueStart = line.find_first_not_of("\t:=", split);
         ResourceLocation l;
         l.group = section;
-        l.type = trim(line.substr(0, split));
-        l.name = valueStart == std::string::npos ? "" : trim(line.substr(valueStart));
+        l.type = trimmed(line.substr(0, split));
+        l.name = valueStart == std::string::npos ? "" : trimmed(line.substr(valueStart));
         locations.push_back(l);
     }
     return locations;

@@ -18,6 +18,10 @@ struct ResourceLocation {
 // '=' with white space trimmed. Settings before the first section belong to group "".
 std::vector<ResourceLocation> parseResourceLocations(const std::string& text);
 
+// `text` without the white space at its ends, as the engine's configuration reader trims a
+// setting's key and value.
+std::string trimmed(const std::string& text);
+
 // The locations as a message names them: "[group] type=name", separated by commas.
 std::string describeLocations(const std::vector<ResourceLocation>& locations);
 
