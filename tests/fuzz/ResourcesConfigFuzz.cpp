@@ -14,7 +14,7 @@ using namespace Solvane;
 
 namespace {
 
-bool trimmed(const std::string& s) {
+bool isTrimmed(const std::string& s) {
     const std::string space = " \t\r\n";
     return s.empty() || (space.find(s.front()) == std::string::npos && space.find(s.back()) == std::string::npos);
 }
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lines = std::count(text.begin(), text.end(), '\n') + 1;
     FUZZ_CHECK(locations.size() <= lines);
     for (const ResourceLocation& l : locations) {
-        FUZZ_CHECK(trimmed(l.type) && trimmed(l.name));
+        FUZZ_CHECK(isTrimmed(l.type) && isTrimmed(l.name));
         FUZZ_CHECK(oneLine(l.group) && oneLine(l.type) && oneLine(l.name));
         FUZZ_CHECK(l.type.find_first_of("\t:=") == std::string::npos);
         checkTerminalSafe("[" + l.group + "] " + l.type + "=" + l.name);
