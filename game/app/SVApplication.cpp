@@ -4,6 +4,7 @@
 #include "game/scenes/SVDebugText.h"
 #include "game/scenes/SVFrameListener.h"
 #include "game/SVGameData.h"
+#include "game/files/SetUpFile.h"
 #include "game/render/SVHighQualityScripts.h"
 #include "game/render/ResourceLoads.h"
 #include "game/render/ShaderWarmUp.h"
@@ -46,9 +47,7 @@
 #include <exception>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -68,13 +67,6 @@ void pumpMessages() {
     Platform::Message message;
     while (Platform::peekMessage(message))
         Platform::dispatchMessage(message);
-}
-
-std::string readWholeFile(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // The engine unloads a plug-in whose start-up throws before the exception reaches any handler
@@ -189,23 +181,6 @@ std::vector<rules::RenderSystemOptions> renderSystemOptions(Ogre::Root& root) {
     return systems;
 }
 
-}
-
-void requireRegularFile(const std::string& name, const char* source) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
-                    "Cannot read \"" + name + "\": " + std::strerror(error), source);
-    }
-    struct stat info;
-    const bool known = fstat(fd, &info) == 0;
-    ::close(fd);
-    if (!known || !S_ISREG(info.st_mode))
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                    "Cannot read \"" + name + "\": " +
-                        (known && S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"),
-                    source);
 }
 
 // A frame of 0 s never moves the scenes' clocks, and one of more than a second is more than

@@ -84,10 +84,6 @@ private:
     std::exception_ptr mReadingStopped;
 };
 
-// Refuses, by name, a file the engine is to read that is not a regular file that can be
-// opened (the engine's configuration reader never reaches the end of a folder).
-void requireRegularFile(const std::string& name, const char* source);
-
 // The frame time every frame gets when SOLVANE_FIXED_FRAME_TIME holds a number of seconds
 // above 0 and at most 1 that is a normal float; otherwise a negative value (use the real time). A value that is set
 // but not taken is explained in `refusal`; unset or empty, the refusal stays empty.

@@ -1,6 +1,6 @@
 #include "game/render/ResourceLoads.h"
 
-#include "game/app/SVApplication.h"
+#include "game/files/SetUpFile.h"
 #include "game/rules/MeshFiles.h"
 #include "game/rules/Verdicts.h"
 
@@ -25,9 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string_view>
 
 namespace Solvane {
@@ -321,10 +319,7 @@ void loadOverlayFonts() {
 
 void loadMeshes(const std::string& meshList) {
     requireRegularFile(meshList, "loadMeshes");
-    std::ifstream file(meshList, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const rules::MeshList listed = rules::parseMeshList(text.str());
+    const rules::MeshList listed = rules::parseMeshList(readWholeFile(meshList));
     if (!listed.fault.empty())
         refuseMeshList(meshList, listed.fault);
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();

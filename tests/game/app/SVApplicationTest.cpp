@@ -3,6 +3,7 @@
 #include "game/SVGameData.h"
 #include "game/app/SVConsoleLog.h"
 #include "game/app/SVProgram.h"
+#include "game/files/SetUpFile.h"
 #include "platform/fake/FakeWindow.h"
 #include "tests/game/files/RecordFixture.h"
 #include "tests/support/HeadlessOgre.h"

@@ -182,7 +182,7 @@ TEST_F(ProgramTest, AFailedRunIsShownInABoxAsWellAsOnStderr) {
     ASSERT_EQ(Platform::Fake::createdWindows().size(), 1u);
     EXPECT_TRUE(Platform::Fake::isWindowHidden(Platform::Fake::createdWindows()[0].window));
     EXPECT_TRUE(log.contains("FileNotFoundException: " + message + " in SVApplication::run at ")) << log.text();
-    EXPECT_TRUE(log.contains("SVApplication.cpp (line ")) << log.text();
+    EXPECT_TRUE(log.contains("SetUpFile.cpp (line ")) << log.text();
 }
 
 namespace {
